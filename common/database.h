@@ -1,0 +1,92 @@
+#pragma once
+// The database layer: a password-protected SQLCipher file in place of the product's Access database.
+// Every failure becomes a false result or an empty value; nothing throws and nothing is shown or logged.
+
+#include "common/text.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace zorvel {
+
+// A value bound to a statement parameter ("?"). Texts are GBK and stored as UTF-8.
+using SqlValue = std::variant<std::monostate, long long, double, Text>;
+using SqlParams = std::vector<SqlValue>;
+
+// "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + file; with a password
+// ";Jet OLEDB:Database Password=" + password + ";" appended. GBK.
+Text connectionText(std::string_view databaseFile, std::string_view password);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Parses Data Source and the database password out of the connection text, opens the file (never
+    // creates it) and keys it. False for an empty text, a missing or damaged file, a wrong or missing
+    // password. An open connection is closed first.
+    bool open(std::string_view connection);
+    void close();
+    bool isOpen() const;
+
+    // An insert, update or delete; values from outside go in params, never into the text.
+    bool execute(std::string_view statement, const SqlParams& params = {});
+
+    sqlite3* handle() const; // for RecordSet only
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+};
+
+// openDatabase of the product: the connection text from file and password, then Connection::open.
+bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile, std::string_view password);
+
+// The database password setting: INI run dir + "\reg\配置文件2.ini", section "数据库", key "密码".
+Text databasePassword();
+
+// A client-side static cursor: every row is read at open, so recordCount is exact.
+class RecordSet {
+public:
+    void bind(Connection& connection) { m_connection = &connection; }
+    bool open(std::string_view statement, const SqlParams& params = {});
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int recordCount() const; // -1 when not open
+    bool atEnd() const;      // past the last row, no row, or not open
+    void moveFirst();
+    void moveNext();
+
+    // The text read: the value of the current row by its declared column type (see database.cpp);
+    // a missing column, NULL or no current row gives the empty text.
+    Text readFieldText(std::string_view column) const;
+    // The integer read: only integer column types; NULL reads as 0. Any other type or a missing
+    // column gives false and leaves value as it was.
+    bool readFieldInteger(std::string_view column, int& value) const;
+
+private:
+    struct Field {
+        int storage = 0;   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        long long integer = 0;
+        double real = 0;
+        std::string text;  // UTF-8 as stored
+    };
+    int columnIndex(std::string_view column) const;
+
+    Connection* m_connection = nullptr;
+    bool m_open = false;
+    std::vector<std::string> m_columnNames;     // UTF-8
+    std::vector<std::string> m_declaredTypes;   // upper case, "" for expressions
+    std::vector<std::vector<Field>> m_rows;
+    std::size_t m_current = 0;
+};
+
+} // namespace zorvel

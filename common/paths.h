@@ -1,0 +1,19 @@
+#pragma once
+// Content paths are written as in the product: the run directory followed by a GBK text that begins
+// with a backslash ("\dlls\data.mdb"). contentPath is the one place that maps them to this file system.
+
+#include <filesystem>
+#include <string_view>
+
+namespace zorvel {
+
+// The folder of the running program file (from /proc/self/exe), unless overridden.
+std::filesystem::path runDirectory();
+// Tests and the programs' start-up may point the run directory elsewhere; an empty path restores the default.
+void setRunDirectory(const std::filesystem::path& folder);
+
+// run dir + gbkPath with '\' turned into '/' and GBK converted to UTF-8.
+std::filesystem::path contentPath(std::string_view gbkPath);
+std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath);
+
+} // namespace zorvel

@@ -1,0 +1,43 @@
+#pragma once
+// The player's text-to-speech voice in place of SAPI 5 SpVoice. Every operation runs on the caller's
+// thread and returns at once; synthesis runs on the engine's own thread.
+
+#include "common/text.h"
+
+#include <memory>
+#include <vector>
+
+namespace zorvel {
+
+class PcmSink;
+
+class SpeechVoice {
+public:
+    virtual ~SpeechVoice() = default;
+
+    // Descriptions of the installed voices in the engine's order, GBK.
+    virtual std::vector<Text> voiceNames() const = 0;
+    // The first voice whose name equals name byte for byte; false (and no change) when none does.
+    virtual bool selectVoice(std::string_view name) = 0;
+    virtual Text currentVoice() const = 0;
+    // -10..10, 0 being the voice's normal rate; values outside are refused.
+    virtual bool setRate(int rate) = 0;
+    virtual int rate() const = 0;
+    // 0..100; values outside are refused.
+    virtual bool setVolume(int volume) = 0;
+    virtual int volume() const = 0;
+    // Speaks asynchronously; a text given while speaking is queued behind it.
+    virtual bool speak(std::string_view text) = 0;
+    // Purges what is spoken and queued, at once.
+    virtual bool stop() = 0;
+    virtual bool isSpeaking() const = 0;
+};
+
+// The espeak-ng voice; null when the engine cannot start. At creation the first voice whose lower-cased
+// description contains "chinese" or "中文" is chosen. The sink must outlive the voice.
+std::unique_ptr<SpeechVoice> createSpeechVoice(PcmSink& sink);
+
+// Speech operations on an absent voice do nothing and report false: these wrap that rule.
+bool voiceAvailable(const SpeechVoice* voice);
+
+} // namespace zorvel
