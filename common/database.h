@@ -19,11 +19,12 @@ using SqlValue = std::variant<std::monostate, long long, double, Text>;
 using SqlParams = std::vector<SqlValue>;
 
 // "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + file; with a password
-// ";Jet OLEDB:Database Password=" + password + ";" appended. GBK.
+// ";Jet OLEDB:Database Password=" + password + ";" appended. GBK. A value that holds ';' or begins with
+// a quote is written in double quotes (inner quotes doubled), so that Connection::open reads it back whole.
 Text connectionText(std::string_view databaseFile, std::string_view password);
 
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -31,30 +32,32 @@ public:
 
     // Parses Data Source and the database password out of the connection text, opens the file (never
     // creates it) and keys it. False for an empty text, a missing or damaged file, a wrong or missing
-    // password. An open connection is closed first.
+    // password. An empty text is refused at once; otherwise an open connection is closed first.
     bool open(std::string_view connection);
     void close();
     bool isOpen() const;
 
-    // An insert, update or delete; values from outside go in params, never into the text.
+    // An insert, update or delete; values from outside go in params, never into the text. The text is one
+    // statement (a second one is refused, not skipped) and params must match its "?" placeholders.
     bool execute(std::string_view statement, const SqlParams& params = {});
 
     sqlite3* handle() const; // for RecordSet only
 
-private:
+  private:
     struct Handle;
     std::unique_ptr<Handle> m_handle;
 };
 
 // openDatabase of the product: the connection text from file and password, then Connection::open.
-bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile, std::string_view password);
+bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile,
+                  std::string_view password);
 
 // The database password setting: INI run dir + "\reg\配置文件2.ini", section "数据库", key "密码".
 Text databasePassword();
 
 // A client-side static cursor: every row is read at open, so recordCount is exact.
 class RecordSet {
-public:
+  public:
     void bind(Connection& connection) { m_connection = &connection; }
     bool open(std::string_view statement, const SqlParams& params = {});
     void close();
@@ -72,19 +75,19 @@ public:
     // column gives false and leaves value as it was.
     bool readFieldInteger(std::string_view column, int& value) const;
 
-private:
+  private:
     struct Field {
-        int storage = 0;   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        int storage = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
         long long integer = 0;
         double real = 0;
-        std::string text;  // UTF-8 as stored
+        std::string text; // UTF-8 as stored
     };
     int columnIndex(std::string_view column) const;
 
     Connection* m_connection = nullptr;
     bool m_open = false;
-    std::vector<std::string> m_columnNames;     // UTF-8
-    std::vector<std::string> m_declaredTypes;   // upper case, "" for expressions
+    std::vector<std::string> m_columnNames;   // UTF-8
+    std::vector<std::string> m_declaredTypes; // upper case, "" for expressions
     std::vector<std::vector<Field>> m_rows;
     std::size_t m_current = 0;
 };

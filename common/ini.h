@@ -10,9 +10,14 @@
 namespace zorvel {
 
 // Leading bytes up to 32 are skipped in section and key (and in the file's name); when one is then empty
-// the result is empty. The value is capped at 10240 bytes. A missing file, section or key gives "".
+// the result is empty. The value is read into a 10240-byte buffer with its terminating zero: at most 10239
+// bytes come back, cut before a double-byte character that would not fit whole. A missing file, section
+// or key gives "". Bytes of the file that are not valid GBK are kept, never misread as '[' or ']'.
 Text readIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key);
-// Creates the file when its folder exists; false when it cannot be written.
+// Creates the file when its folder exists; false when it cannot be written. Every other line of the file
+// stays byte for byte; the file is replaced whole (temporary file + rename), never left half-written.
+// The value ends at its first line break; a section name with ']' or a key name with '=' (or a line
+// break) cannot be read back and gives false.
 bool writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    std::string_view value);
 

@@ -10,10 +10,12 @@ namespace zorvel {
 
 using Text = std::string; // GBK bytes
 
-// Leading blanks skipped, optional sign, decimal digits; full-width digits and signs (GBK A3B0..A3B9,
-// A3AB, A3AD) count as their half-width forms. No digits gives 0. Saturates at the int range.
+// Leading blanks (ASCII white space and the full-width blank A1A1) skipped, optional sign, decimal digits;
+// full-width digits and signs (GBK A3B0..A3B9, A3AB, A3AD) count as their half-width forms. No digits
+// gives 0. Saturates at the int range.
 int textToInt(std::string_view text);
-// Like textToInt, with an optional fraction and exponent; no number gives 0.
+// Like textToInt, with an optional fraction and exponent (full-width point A3AE and letter e count too);
+// no number gives 0. Independent of the program's locale.
 double textToReal(std::string_view text);
 Text intToText(long long value);
 // At most 13 significant digits, no decimal point when whole ("%.13g").
@@ -22,7 +24,7 @@ Text realToText(double value);
 // Byte-wise cuts; counts beyond the text are clipped, counts below 1 give the empty text.
 Text leftText(std::string_view text, int count);
 Text rightText(std::string_view text, int count);
-// start is 1-based; count < 0 means "to the end".
+// start is 1-based (below 1 counts as 1); count < 0 means "to the end".
 Text midText(std::string_view text, int start, int count = -1);
 
 // 1-based position of needle at or after byte position start, or -1. The search steps over double-byte

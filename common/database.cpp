@@ -1,0 +1,689 @@
+#include "common/database.h"
+
+#include "common/ini.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace zorvel {
+
+namespace {
+
+// A locked database gives up after this long instead of hanging.
+constexpr int kBusyTimeoutMs = 3000;
+
+constexpr std::string_view kDataSourceKey = "data source";
+constexpr std::string_view kPasswordKey = "jet oledb:database password";
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A value that holds ';' or begins with a quote is written in double quotes with inner quotes doubled,
+// the connection-string quoting of OLE DB; any other value is written as it stands.
+Text connectionValue(std::string_view value) {
+    const bool needsQuotes = value.find(';') != std::string_view::npos ||
+                             (!value.empty() && (value.front() == '"' || value.front() == '\''));
+    if (!needsQuotes) return Text(value);
+    Text quoted = "\"";
+    for (char c : value) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    quoted += '"';
+    return quoted;
+}
+
+struct ConnectionSettings {
+    Text dataSource;
+    Text password;
+};
+
+// Splits "key=value;key=value;..." The key is compared without regard to ASCII case and blanks around it
+// are ignored. An unquoted value runs to the next ';' and is taken byte for byte (a password may hold ','
+// and blanks); a value that begins with '"' or '\'' runs to the matching quote, a doubled quote standing
+// for one, so that a value may hold ';'. GBK trail bytes are never ';', '=' or a quote (all below 0x40).
+ConnectionSettings parseConnectionText(std::string_view text) {
+    ConnectionSettings settings;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t equals = text.find('=', pos);
+        const std::size_t semicolon = text.find(';', pos);
+        if (equals == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < equals)) {
+            // A part without '=' carries no setting.
+            if (semicolon == std::string_view::npos) break;
+            pos = semicolon + 1;
+            continue;
+        }
+        const std::string key = lowerAscii(trimmed(text.substr(pos, equals - pos)));
+        std::size_t valueStart = equals + 1;
+        while (valueStart < text.size() && isBlank(text[valueStart]) && key != kPasswordKey)
+            ++valueStart;
+        Text value;
+        std::size_t next = text.size();
+        if (valueStart < text.size() && (text[valueStart] == '"' || text[valueStart] == '\'')) {
+            const char quote = text[valueStart];
+            std::size_t i = valueStart + 1;
+            for (; i < text.size(); ++i) {
+                if (text[i] == quote) {
+                    if (i + 1 < text.size() && text[i + 1] == quote) {
+                        value += quote;
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                value += text[i];
+            }
+            const std::size_t after = text.find(';', std::min(i, text.size()));
+            next = after == std::string_view::npos ? text.size() : after + 1;
+        } else {
+            const std::size_t end = text.find(';', valueStart);
+            value = Text(
+                text.substr(valueStart, (end == std::string_view::npos ? text.size() : end) - valueStart));
+            next = end == std::string_view::npos ? text.size() : end + 1;
+        }
+        if (key == kDataSourceKey)
+            settings.dataSource = Text(trimmed(value));
+        else if (key == kPasswordKey)
+            settings.password = std::move(value);
+        pos = next;
+    }
+    return settings;
+}
+
+// True when the text after the first statement holds no further statement (only blanks, ';' or comments).
+bool restIsEmpty(sqlite3* db, const char* tail) {
+    while (tail != nullptr && *tail != '\0') {
+        sqlite3_stmt* raw = nullptr;
+        const char* nextTail = nullptr;
+        if (sqlite3_prepare_v2(db, tail, -1, &raw, &nextTail) != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            return false;
+        }
+        if (raw != nullptr) {
+            sqlite3_finalize(raw);
+            return false;
+        }
+        if (nextTail == tail) break;
+        tail = nextTail;
+    }
+    return true;
+}
+
+// Prepares exactly one statement (GBK text) and binds every parameter; empty on any error.
+// A text with a second statement is refused: only the first would run, so the rest would be lost silently.
+Statement prepare(sqlite3* db, std::string_view statementGbk, const SqlParams& params) {
+    // A NUL would end the text early and hide the rest from the one-statement check.
+    if (db == nullptr || statementGbk.find('\0') != std::string_view::npos) return {};
+    const std::string sql = gbkToUtf8(statementGbk);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &tail) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return {};
+    }
+    Statement statement(raw);
+    if (!statement || !restIsEmpty(db, tail)) return {};
+    if (static_cast<std::size_t>(sqlite3_bind_parameter_count(raw)) != params.size()) return {};
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        if (std::holds_alternative<long long>(params[i])) {
+            rc = sqlite3_bind_int64(raw, index, std::get<long long>(params[i]));
+        } else if (std::holds_alternative<double>(params[i])) {
+            rc = sqlite3_bind_double(raw, index, std::get<double>(params[i]));
+        } else if (std::holds_alternative<Text>(params[i])) {
+            const std::string utf8 = gbkToUtf8(std::get<Text>(params[i]));
+            rc = sqlite3_bind_text(raw, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_null(raw, index);
+        }
+        if (rc != SQLITE_OK) return {};
+    }
+    return statement;
+}
+
+// The declared type as a kind: upper case, "(255)" and the like removed, blanks collapsed.
+std::string normalisedType(const char* declared) {
+    if (declared == nullptr) return {};
+    std::string out;
+    int depth = 0;
+    bool pendingBlank = false;
+    for (const char* p = declared; *p != '\0'; ++p) {
+        const char c = *p;
+        if (c == '(') {
+            ++depth;
+            continue;
+        }
+        if (c == ')') {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (depth > 0) continue;
+        if (isBlank(c)) {
+            pendingBlank = !out.empty();
+            continue;
+        }
+        if (pendingBlank) {
+            out += ' ';
+            pendingBlank = false;
+        }
+        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
+enum class ColumnKind : int {
+    Expression = 0, // no declared type: the stored value decides
+    Integer = 1,
+    Single = 2,
+    Double = 3,
+    Currency = 4,
+    Date = 5,
+    Boolean = 6,
+    Binary = 7,
+    String = 8,
+    Other = 9,
+};
+
+bool oneOf(std::string_view type, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), type) != names.end();
+}
+
+ColumnKind kindOf(std::string_view type) {
+    if (type.empty()) return ColumnKind::Expression;
+    if (oneOf(type, {"INTEGER",
+                     "INT",
+                     "SMALLINT",
+                     "TINYINT",
+                     "BIGINT",
+                     "MEDIUMINT",
+                     "INT2",
+                     "INT4",
+                     "INT8",
+                     "UNSIGNED BIG INT",
+                     "UNSIGNED BIGINT",
+                     "UNSIGNED INT",
+                     "UNSIGNED INTEGER",
+                     "UNSIGNED SMALLINT",
+                     "UNSIGNED TINYINT",
+                     "COUNTER",
+                     "AUTOINCREMENT",
+                     "IDENTITY",
+                     "LONG",
+                     "SHORT",
+                     "BYTE",
+                     "INTEGER1",
+                     "INTEGER2",
+                     "INTEGER4"}))
+        return ColumnKind::Integer;
+    if (oneOf(type, {"SINGLE", "FLOAT", "FLOAT4", "IEEESINGLE"})) return ColumnKind::Single;
+    if (oneOf(type, {"DOUBLE", "DOUBLE PRECISION", "REAL", "FLOAT8", "IEEEDOUBLE", "DECIMAL", "DEC",
+                     "NUMERIC", "NUMBER"}))
+        return ColumnKind::Double;
+    if (oneOf(type, {"CURRENCY", "MONEY", "SMALLMONEY"})) return ColumnKind::Currency;
+    if (oneOf(type, {"DATETIME", "DATE", "TIME", "TIMESTAMP", "SMALLDATETIME"})) return ColumnKind::Date;
+    if (oneOf(type, {"BIT", "BOOLEAN", "BOOL", "YESNO", "LOGICAL", "LOGICAL1"})) return ColumnKind::Boolean;
+    if (oneOf(type, {"BLOB", "BINARY", "VARBINARY", "LONGBINARY", "IMAGE", "OLEOBJECT", "GENERAL", "BYTEA"}))
+        return ColumnKind::Binary;
+    if (oneOf(type, {"TEXT", "VARCHAR", "CHAR", "NCHAR", "NVARCHAR", "CHARACTER", "VARYING CHARACTER",
+                     "NATIVE CHARACTER", "MEMO", "LONGTEXT", "LONGCHAR", "NOTE", "NTEXT", "CLOB", "STRING",
+                     "ALPHANUMERIC", "CHARACTER VARYING"}))
+        return ColumnKind::String;
+    return ColumnKind::Other;
+}
+
+Text formatted(const char* format, double value) {
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof buffer) return Text(buffer, static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), format, value);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+// The whole text as a number, or nothing ("12abc" is not a number).
+std::optional<double> parseNumber(const std::string& text) {
+    const std::string_view t = trimmed(text);
+    if (t.empty()) return std::nullopt;
+    const std::string copy(t);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+// Currency keeps four decimals; its text form drops trailing zeros and a bare point ("345", "12.5").
+Text currencyText(double value) {
+    Text text = formatted("%.4f", std::round(value * 10000.0) / 10000.0);
+    if (text.find('.') != Text::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civilFromDays(long long days, long long& year, int& month, int& day) {
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long doe = days - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+Text dateTextFromUnix(double seconds) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14) return "UN_KNOW";
+    const long long whole = static_cast<long long>(std::floor(seconds + 0.5));
+    long long days = whole / 86400;
+    long long rest = whole % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    long long year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromDays(days, year, month, day);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d %02d:%02d:%02d", year, month, day,
+                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                  static_cast<int>(rest % 60));
+    return buffer;
+}
+
+// A number is a Julian day when it lies in SQLite's Julian range (0 to 5373484.5, up to the year 9999),
+// otherwise Unix seconds: the rule of SQLite's "auto" date modifier. A column of a numeric affinity
+// turns a whole Julian day into an integer, so the storage class cannot tell the two apart.
+Text dateTextFromNumber(double value) {
+    if (value >= 0.0 && value < 5373484.5) return dateTextFromUnix((value - 2440587.5) * 86400.0);
+    return dateTextFromUnix(value);
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (also with 'T' and a trailing 'Z'), as SQLite's date
+// functions write them; other texts are not dates.
+std::optional<Text> dateTextFromIso(std::string_view text) {
+    text = trimmed(text);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    auto digits = [&](std::size_t at, std::size_t count, int& out) {
+        if (at + count > text.size()) return false;
+        out = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    if (!digits(0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
+        !digits(8, 2, day))
+        return std::nullopt;
+    std::size_t pos = 10;
+    if (pos < text.size()) {
+        if (text[pos] != ' ' && text[pos] != 'T') return std::nullopt;
+        if (!digits(pos + 1, 2, hour) || pos + 3 >= text.size() || text[pos + 3] != ':' ||
+            !digits(pos + 4, 2, minute))
+            return std::nullopt;
+        pos += 6;
+        if (pos < text.size() && text[pos] == ':') {
+            if (!digits(pos + 1, 2, second)) return std::nullopt;
+            pos += 3;
+            if (pos < text.size() && text[pos] == '.') {
+                ++pos;
+                while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+                    ++pos;
+            }
+        }
+        if (pos < text.size() && text[pos] == 'Z') ++pos;
+        if (pos != text.size()) return std::nullopt;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
+    return Text(buffer);
+}
+
+bool fitsInt(long long value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+} // namespace
+
+Text connectionText(std::string_view databaseFile, std::string_view password) {
+    Text text = "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + connectionValue(databaseFile);
+    if (!password.empty()) text += ";Jet OLEDB:Database Password=" + connectionValue(password) + ";";
+    return text;
+}
+
+struct Connection::Handle {
+    Handle() = default;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { sqlite3_close_v2(db); }
+    sqlite3* db = nullptr;
+};
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+bool Connection::open(std::string_view connection) {
+    if (connection.empty()) return false;
+    close();
+
+    const ConnectionSettings settings = parseConnectionText(connection);
+    if (settings.dataSource.empty()) return false;
+    const std::filesystem::path file(gbkToUtf8(settings.dataSource));
+    std::error_code error;
+    // A file of no bytes would open as a new, empty database; the product never creates one.
+    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 ||
+        error)
+        return false;
+
+    auto handle = std::make_unique<Handle>();
+    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database. No URI names either.
+    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(handle->db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(handle->db, 1);
+    if (!settings.password.empty()) {
+        // The key is the password's bytes as given (GBK); the shipped password is plain ASCII.
+        if (sqlite3_key(handle->db, settings.password.data(), static_cast<int>(settings.password.size())) !=
+            SQLITE_OK)
+            return false;
+    }
+    // A wrong or missing key, a damaged file or a lock held past the timeout all fail here.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle->db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    const Statement probe(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) return false;
+    m_handle = std::move(handle);
+    return true;
+}
+
+void Connection::close() {
+    m_handle.reset();
+}
+
+bool Connection::isOpen() const {
+    return m_handle != nullptr;
+}
+
+sqlite3* Connection::handle() const {
+    return m_handle ? m_handle->db : nullptr;
+}
+
+bool Connection::execute(std::string_view statement, const SqlParams& params) {
+    const Statement prepared = prepare(handle(), statement, params);
+    if (!prepared) return false;
+    for (;;) {
+        const int rc = sqlite3_step(prepared.get());
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) return false;
+    }
+}
+
+bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile,
+                  std::string_view password) {
+    return connection.open(connectionText(utf8ToGbk(databaseFile.string()), password));
+}
+
+Text databasePassword() {
+    return readIniValue(settingsFile(), utf8ToGbk("数据库"), utf8ToGbk("密码"));
+}
+
+bool RecordSet::open(std::string_view statement, const SqlParams& params) {
+    close();
+    if (m_connection == nullptr) return false;
+    const Statement prepared = prepare(m_connection->handle(), statement, params);
+    if (!prepared) return false;
+    sqlite3_stmt* raw = prepared.get();
+    const int columns = sqlite3_column_count(raw);
+    std::vector<std::string> names;
+    std::vector<std::string> types;
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(raw, i);
+        names.emplace_back(name != nullptr ? name : "");
+        types.push_back(normalisedType(sqlite3_column_decltype(raw, i)));
+    }
+    std::vector<std::vector<Field>> rows;
+    for (;;) {
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return false;
+        std::vector<Field> row(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            Field& field = row[static_cast<std::size_t>(i)];
+            field.storage = sqlite3_column_type(raw, i);
+            switch (field.storage) {
+            case SQLITE_INTEGER:
+                field.integer = sqlite3_column_int64(raw, i);
+                break;
+            case SQLITE_FLOAT:
+                field.real = sqlite3_column_double(raw, i);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* data = field.storage == SQLITE_TEXT
+                                       ? static_cast<const void*>(sqlite3_column_text(raw, i))
+                                       : sqlite3_column_blob(raw, i);
+                const int size = sqlite3_column_bytes(raw, i);
+                if (data != nullptr && size > 0)
+                    field.text.assign(static_cast<const char*>(data), static_cast<std::size_t>(size));
+                break;
+            }
+            default:
+                field.storage = SQLITE_NULL;
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    m_columnNames = std::move(names);
+    m_declaredTypes = std::move(types);
+    m_rows = std::move(rows);
+    m_current = 0;
+    m_open = true;
+    return true;
+}
+
+void RecordSet::close() {
+    m_open = false;
+    m_columnNames.clear();
+    m_declaredTypes.clear();
+    m_rows.clear();
+    m_current = 0;
+}
+
+int RecordSet::recordCount() const {
+    if (!m_open) return -1;
+    return static_cast<int>(std::min<std::size_t>(m_rows.size(), std::numeric_limits<int>::max()));
+}
+
+bool RecordSet::atEnd() const {
+    return !m_open || m_current >= m_rows.size();
+}
+
+void RecordSet::moveFirst() {
+    m_current = 0;
+}
+
+void RecordSet::moveNext() {
+    if (m_open && m_current < m_rows.size()) ++m_current;
+}
+
+// Field names are compared without regard to ASCII case, as the product's record sets do.
+int RecordSet::columnIndex(std::string_view column) const {
+    if (atEnd()) return -1;
+    const std::string wanted = lowerAscii(gbkToUtf8(column));
+    for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
+        if (lowerAscii(m_columnNames[i]) == wanted) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// By the declared type of the column and the class of the stored value:
+//   NULL or empty                        ""
+//   integer types                        decimal digits (the full 64-bit value)
+//   SINGLE, FLOAT                        "%.4f"
+//   DOUBLE, REAL, DECIMAL, NUMERIC       "%.8f" (345 -> "345.00000000")
+//   CURRENCY, MONEY                      rounded to 4 decimals, trailing zeros dropped ("345", "12.5")
+//   DATETIME, DATE                       "%Y-%m-%d %H:%M:%S" from an ISO text, a Julian day or Unix
+//                                        seconds (see dateTextFromNumber), read as UTC
+//   BIT, BOOLEAN, YESNO                  "TRUE" or "FALSE"
+//   BLOB, BINARY, LONGBINARY             "[BLOB]"
+//   TEXT, VARCHAR, CHAR, MEMO, ...       the text converted to GBK
+//   no declared type (an expression)     by the stored class: integer, "%.8f", text or "[BLOB]"
+//   any other declared type              "UN_KNOW"
+// A text in a number or date column that does not read as one is given as it stands.
+Text RecordSet::readFieldText(std::string_view column) const {
+    const int index = columnIndex(column);
+    if (index < 0) return {};
+    const Field& field = m_rows[m_current][static_cast<std::size_t>(index)];
+    if (field.storage == SQLITE_NULL) return {};
+    if ((field.storage == SQLITE_TEXT || field.storage == SQLITE_BLOB) && field.text.empty()) return {};
+    ColumnKind kind = kindOf(m_declaredTypes[static_cast<std::size_t>(index)]);
+
+    if (field.storage == SQLITE_BLOB && kind != ColumnKind::Other) return "[BLOB]";
+    if (kind == ColumnKind::Expression) {
+        if (field.storage == SQLITE_INTEGER)
+            kind = ColumnKind::Integer;
+        else if (field.storage == SQLITE_FLOAT)
+            kind = ColumnKind::Double;
+        else
+            kind = ColumnKind::String;
+    }
+
+    std::optional<double> number;
+    if (field.storage == SQLITE_INTEGER)
+        number = static_cast<double>(field.integer);
+    else if (field.storage == SQLITE_FLOAT)
+        number = field.real;
+
+    switch (kind) {
+    case ColumnKind::Integer:
+        if (field.storage == SQLITE_INTEGER) return intToText(field.integer);
+        if (field.storage == SQLITE_FLOAT) {
+            if (std::trunc(field.real) == field.real && std::fabs(field.real) < 9.2e18)
+                return intToText(static_cast<long long>(field.real));
+            return formatted("%.8f", field.real);
+        }
+        return utf8ToGbk(field.text);
+    case ColumnKind::Single:
+    case ColumnKind::Double:
+    case ColumnKind::Currency: {
+        if (!number) number = parseNumber(field.text);
+        if (!number) return utf8ToGbk(field.text);
+        if (kind == ColumnKind::Single)
+            return formatted("%.4f", static_cast<double>(static_cast<float>(*number)));
+        if (kind == ColumnKind::Double) return formatted("%.8f", *number);
+        return currencyText(*number);
+    }
+    case ColumnKind::Date:
+        if (number) return dateTextFromNumber(*number);
+        if (auto date = dateTextFromIso(field.text)) return *date;
+        return utf8ToGbk(field.text);
+    case ColumnKind::Boolean:
+        if (number) return *number != 0 ? "TRUE" : "FALSE";
+        {
+            const std::string lower = lowerAscii(trimmed(field.text));
+            if (lower == "true" || lower == "yes" || lower == "1") return "TRUE";
+            if (lower == "false" || lower == "no" || lower == "0") return "FALSE";
+        }
+        return "UN_KNOW";
+    case ColumnKind::Binary:
+        return "[BLOB]";
+    case ColumnKind::String:
+        if (field.storage == SQLITE_INTEGER) return intToText(field.integer);
+        if (field.storage == SQLITE_FLOAT) return realToText(field.real);
+        return utf8ToGbk(field.text);
+    case ColumnKind::Expression:
+    case ColumnKind::Other:
+        break;
+    }
+    return "UN_KNOW";
+}
+
+// Integer column types only (and expression columns that hold an integer, as count(*) does). A value that
+// is not a whole number within the int range is refused rather than cut.
+bool RecordSet::readFieldInteger(std::string_view column, int& value) const {
+    const int index = columnIndex(column);
+    if (index < 0) return false;
+    const Field& field = m_rows[m_current][static_cast<std::size_t>(index)];
+    const ColumnKind kind = kindOf(m_declaredTypes[static_cast<std::size_t>(index)]);
+    if (kind == ColumnKind::Expression) {
+        if (field.storage != SQLITE_INTEGER) return false;
+    } else if (kind != ColumnKind::Integer) {
+        return false;
+    }
+    switch (field.storage) {
+    case SQLITE_NULL:
+        value = 0;
+        return true;
+    case SQLITE_INTEGER:
+        if (!fitsInt(field.integer)) return false;
+        value = static_cast<int>(field.integer);
+        return true;
+    case SQLITE_FLOAT:
+        if (std::trunc(field.real) != field.real || field.real < std::numeric_limits<int>::min() ||
+            field.real > std::numeric_limits<int>::max())
+            return false;
+        value = static_cast<int>(field.real);
+        return true;
+    case SQLITE_TEXT:
+        if (field.text.empty()) {
+            value = 0;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace zorvel

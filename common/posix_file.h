@@ -1,0 +1,53 @@
+#pragma once
+// Small POSIX file helpers shared inside common/. Not part of the library's interface.
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace zorvel::detail {
+
+// Owns a file descriptor.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
+    ~UniqueFd() { reset(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1);
+    // Closes now and reports whether the close worked: a failed close can be the first sign of lost data.
+    bool close();
+
+private:
+    int m_fd = -1;
+};
+
+// Writes all bytes, retrying after interruptions.
+bool writeAll(int fd, const void* data, std::size_t size);
+inline bool writeAll(int fd, std::string_view bytes) { return writeAll(fd, bytes.data(), bytes.size()); }
+
+// A hidden file beside target that replaces it by rename once complete, so that a concurrent reader sees
+// the old file, no file or the whole new one, and a crash never leaves half a file. Removed unless committed.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const std::filesystem::path& target);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    bool valid() const { return m_fd.valid(); }
+    int fd() const { return m_fd.get(); }
+    // Closes the file and renames it over the target.
+    bool commit();
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_path;
+    UniqueFd m_fd;
+    bool m_committed = false;
+};
+
+} // namespace zorvel::detail
