@@ -1,0 +1,20 @@
+#pragma once
+// The pictures of the programs' windows: the form pictures (PNG, GIF) and the main window's shape.
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zorvel::content {
+
+// Writes every form picture into folder; page is a page spread used inside the help picture.
+// Returns the names written (all or nothing is not promised: false on the first failure).
+bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,
+                       std::vector<std::string>& names);
+
+// The 1024 x 765 shape of the player's main window, white outside the shape.
+QImage drawMainWindowShape();
+
+} // namespace zorvel::content

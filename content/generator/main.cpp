@@ -1,0 +1,238 @@
+// Lays out the demo content of a run directory: page archive, database, INI file, sounds and pictures.
+// Usage: zorvel_content_generator --run DIR --archive FILE --forms DIR
+// Needs a Qt platform (the build runs it with QT_QPA_PLATFORM=offscreen).
+
+#include "book.h"
+#include "content_database.h"
+#include "draw.h"
+#include "forms.h"
+#include "sounds.h"
+#include "writers.h"
+
+#include "common/text.h"
+
+#include <QGuiApplication>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+namespace zorvel::content {
+namespace {
+
+constexpr int kJpegQuality = 85;
+constexpr const char* kDatabasePassword = "kbm507trqe,";
+
+struct Options {
+    std::filesystem::path runDir;
+    std::filesystem::path archive;
+    std::filesystem::path forms;
+};
+
+struct RenderedSpread {
+    int page = 0;
+    std::vector<std::uint8_t> jpeg;
+    std::vector<DrawnRegion> regions;
+    QImage image;
+};
+
+std::string timeText(double seconds) {
+    const int minutes = static_cast<int>(seconds / 60);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "[%02d:%05.2f]", minutes, seconds - minutes * 60);
+    return buffer;
+}
+
+// Client pixels of the 990 x 671 page box over which the 1404 x 1007 image is stretched; the
+// rectangle grows outward so that it always covers the drawn box.
+void toClient(const DrawnRegion& r, RegionRecord& out) {
+    out.x1 = static_cast<int>(std::floor(r.x * 990.0 / kSpreadWidth));
+    out.y1 = static_cast<int>(std::floor(r.y * 671.0 / kSpreadHeight));
+    out.x2 = std::min(990, static_cast<int>(std::ceil((r.x + r.width) * 990.0 / kSpreadWidth)));
+    out.y2 = std::min(671, static_cast<int>(std::ceil((r.y + r.height) * 671.0 / kSpreadHeight)));
+}
+
+std::vector<RegionRecord> regionRecords(const std::vector<SpreadPlan>& plans,
+                                        const std::vector<RenderedSpread>& spreads) {
+    std::vector<RegionRecord> records;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const SpreadPlan& plan = plans[i];
+        double clock = 1.0;
+        int order = 0;
+        for (const DrawnRegion& drawn : spreads[i].regions) {
+            RegionRecord r;
+            r.unit = drawn.unit != 0 ? drawn.unit : plan.unit;
+            r.page = plan.page;
+            r.order = ++order;
+            r.english = drawn.english;
+            r.chinese = drawn.chinese;
+            char mp3[32];
+            std::snprintf(mp3, sizeof mp3, "unit%d_p%02d.mp3", plan.unit, plan.page);
+            r.mp3 = mp3;
+            toClient(drawn, r);
+            const double length = 1.0 + 0.055 * static_cast<double>(drawn.english.size());
+            r.start = timeText(clock);
+            r.end = timeText(clock + length);
+            clock += length + 0.6;
+            records.push_back(r);
+        }
+    }
+    return records;
+}
+
+// Entries in the stored order of the product's archive: 20 to 72, then 0, 2, 2-, 4, -4, then 6 to 18.
+std::vector<std::string> archiveOrder() {
+    std::vector<std::string> names;
+    for (int page = 20; page <= 72; page += 2) {
+        names.push_back(std::to_string(page) + ".jpg");
+    }
+    for (const char* name : {"0.jpg", "2.jpg", "2-.jpg", "4.jpg", "-4.jpg"}) {
+        names.emplace_back(name);
+    }
+    for (int page = 6; page <= 18; page += 2) {
+        names.push_back(std::to_string(page) + ".jpg");
+    }
+    return names;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key == "--run") {
+            options.runDir = argv[i + 1];
+        } else if (key == "--archive") {
+            options.archive = argv[i + 1];
+        } else if (key == "--forms") {
+            options.forms = argv[i + 1];
+        } else {
+            return false;
+        }
+    }
+    return !options.runDir.empty() && !options.archive.empty() && !options.forms.empty();
+}
+
+int run(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s --run DIR --archive FILE --forms DIR\n", argv[0]);
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    const auto started = std::chrono::steady_clock::now();
+    std::error_code error;
+    for (const char* folder : {"book_pic", "reg", "dlls", "sound", "gif", "flash/swf"}) {
+        std::filesystem::create_directories(options.runDir / folder, error);
+    }
+    std::filesystem::create_directories(options.archive.parent_path(), error);
+
+    // Page spreads, drawn and encoded in parallel.
+    const std::vector<SpreadPlan> plans = bookPlan();
+    std::vector<RenderedSpread> spreads(plans.size());
+    RenderedSpread cover;
+    std::atomic<std::size_t> next{0};
+    const std::size_t jobs = plans.size() + 1;
+    auto worker = [&] {
+        for (std::size_t job = next++; job < jobs; job = next++) {
+            if (job == plans.size()) {
+                cover.image = drawCover();
+                cover.jpeg = encodeJpeg(toRgb(cover.image), kJpegQuality);
+                continue;
+            }
+            DrawnSpread drawn = drawSpread(plans[job]);
+            spreads[job].page = plans[job].page;
+            spreads[job].jpeg = encodeJpeg(toRgb(drawn.image), kJpegQuality);
+            spreads[job].regions = std::move(drawn.regions);
+            if (plans[job].page == 2 || plans[job].page == 4) {
+                spreads[job].image = drawn.image;
+            }
+        }
+    };
+    const unsigned threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < threads; ++i) {
+        pool.emplace_back(worker);
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+
+    std::map<std::string, const std::vector<std::uint8_t>*> byName;
+    byName["0.jpg"] = &cover.jpeg;
+    QImage page2;
+    QImage page4;
+    for (const RenderedSpread& s : spreads) {
+        if (s.jpeg.empty()) {
+            std::fprintf(stderr, "encoding page %d failed\n", s.page);
+            return 1;
+        }
+        byName[std::to_string(s.page) + ".jpg"] = &s.jpeg;
+        if (s.page == 2) {
+            page2 = s.image;
+        } else if (s.page == 4) {
+            page4 = s.image;
+        }
+    }
+    // Carried along by the product but never opened: a reduced spread and a single page.
+    const std::vector<std::uint8_t> reduced = encodeJpeg(
+        toRgb(page2.scaled(1259, 890, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), kJpegQuality);
+    const std::vector<std::uint8_t> single = encodeJpeg(toRgb(page4.copy(0, 0, 701, 1007)), kJpegQuality);
+    byName["2-.jpg"] = &reduced;
+    byName["-4.jpg"] = &single;
+
+    std::vector<ZipEntry> entries;
+    for (const std::string& name : archiveOrder()) {
+        entries.push_back({name, byName.at(name)});
+    }
+    if (!writeZip(options.archive, entries)) {
+        std::fprintf(stderr, "cannot write %s\n", options.archive.c_str());
+        return 1;
+    }
+
+    std::string dbError;
+    if (!writeContentDatabase(options.runDir / "dlls" / "data.mdb", kDatabasePassword,
+                              regionRecords(plans, spreads), choiceQuestions(), dbError)) {
+        std::fprintf(stderr, "database: %s\n", dbError.c_str());
+        return 1;
+    }
+    // The INI file is GBK on disk and holds only the database password setting.
+    const std::string ini = utf8ToGbk("[数据库]\r\n密码=") + kDatabasePassword + "\r\n";
+    if (!writeFile(options.runDir / "reg" / "配置文件2.ini", ini)) {
+        std::fprintf(stderr, "cannot write the INI file\n");
+        return 1;
+    }
+
+    for (const SoundFile& sound : makeSounds()) {
+        if (sound.mp3.empty() || !writeFile(options.runDir / "sound" / sound.name, sound.mp3)) {
+            std::fprintf(stderr, "sound %s failed\n", sound.name.c_str());
+            return 1;
+        }
+    }
+
+    if (!writeGif(options.runDir / "gif" / "背景.gif", toRgb(drawMainWindowShape()))) {
+        std::fprintf(stderr, "cannot write the window shape\n");
+        return 1;
+    }
+    std::vector<std::string> names;
+    if (!writeFormPictures(options.forms, page2, names)) {
+        std::fprintf(stderr, "form pictures failed after %zu\n", names.size());
+        return 1;
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    std::printf("demo content: %zu spreads, archive %ju bytes, %zu form pictures, %lld ms\n",
+                spreads.size() + 1,
+                static_cast<std::uintmax_t>(std::filesystem::file_size(options.archive, error)), names.size(),
+                static_cast<long long>(elapsed));
+    return 0;
+}
+
+} // namespace
+} // namespace zorvel::content
+
+int main(int argc, char** argv) {
+    return zorvel::content::run(argc, argv);
+}

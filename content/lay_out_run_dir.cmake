@@ -1,0 +1,15 @@
+# Lays out the run directory RUN from the generated demo content in DEMO.
+# The database and the INI file become the user's once they are there (the authoring tool adds rows, the
+# programs remember their pages), so they are copied only when missing; the rest follows the demo.
+foreach(folder book_pic reg dlls sound gif flash/swf)
+    file(MAKE_DIRECTORY ${RUN}/${folder})
+endforeach()
+foreach(file dlls/data.mdb reg/配置文件2.ini)
+    if(NOT EXISTS ${RUN}/${file})
+        file(COPY_FILE ${DEMO}/${file} ${RUN}/${file})
+    endif()
+endforeach()
+file(GLOB shipped RELATIVE ${DEMO} ${DEMO}/sound/* ${DEMO}/gif/*)
+foreach(file IN LISTS shipped)
+    file(COPY_FILE ${DEMO}/${file} ${RUN}/${file} ONLY_IF_DIFFERENT)
+endforeach()
