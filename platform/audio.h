@@ -1,6 +1,9 @@
 #pragma once
 // One SDL audio device carries everything the player sounds: MP3 playback, the word-test media
-// control and the speech PCM. With no device (no sound card) every operation does nothing, silently.
+// control and the speech PCM, each on its own mixer road so that none cuts off another. With no device
+// (no sound card) every operation does nothing, silently.
+// Threads: the MP3 and media operations belong to one thread (the window thread); the PcmSink
+// operations may come from any thread. One AudioOutput exists at a time in a process.
 
 #include "common/text.h"
 
@@ -13,7 +16,7 @@ namespace zorvel {
 
 // Where speech PCM goes; implemented by AudioOutput, faked in tests.
 class PcmSink {
-public:
+  public:
     virtual ~PcmSink() = default;
     // Mono signed 16-bit samples at sampleRate Hz, appended to what is queued. Any thread.
     virtual void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) = 0;
@@ -24,7 +27,7 @@ public:
 };
 
 class AudioOutput : public PcmSink {
-public:
+  public:
     // Opens the default SDL audio device (SDL_AUDIODRIVER chooses the driver). Never null: without a
     // device the object exists and stays silent.
     static std::unique_ptr<AudioOutput> open();
@@ -32,23 +35,30 @@ public:
 
     bool hasDevice() const;
 
-    // Plays an MP3 file once and returns at once; replaces an MP3 still playing; a missing file plays nothing.
+    // Plays an MP3 file once and returns at once; replaces an MP3 still playing; a missing file plays nothing
+    // (and the one playing has still been stopped). file is a file-system path (UTF-8 on Linux).
     void playMp3(const std::filesystem::path& file);
     void stopMp3();
     bool mp3Playing() const;
 
-    // The media control 媒体播放_单词测试: each does nothing when nothing is open.
+    // The media control 媒体播放_单词测试: each does nothing (and reports false) when nothing is open.
+    // Opening decodes the whole file and closes the file open before; false when it cannot be decoded.
     bool mediaOpen(const std::filesystem::path& file);
+    // Plays from the given position (a position past the end plays nothing but succeeds).
     bool mediaPlay(int fromMilliseconds = 0);
+    // Plays from the current position: goes on when playing, starts at the beginning after open or stop,
+    // and plays nothing once the file has played to its end.
+    bool mediaPlayFromCurrent();
     bool mediaStop(); // also rewinds
     void mediaClose();
     bool mediaIsOpen() const;
+    bool mediaPlaying() const;
 
     void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) override;
     void flushSpeech() override;
     bool speechPending() const override;
 
-private:
+  private:
     AudioOutput();
     struct State;
     std::unique_ptr<State> m_state;

@@ -1,6 +1,8 @@
 #pragma once
 // The player's text-to-speech voice in place of SAPI 5 SpVoice. Every operation runs on the caller's
-// thread and returns at once; synthesis runs on the engine's own thread.
+// thread and returns at once (voiceNames waits for the utterance being synthesised, tens of
+// milliseconds); synthesis runs on the engine's own thread. Rate and volume changes apply from the next
+// utterance on.
 
 #include "common/text.h"
 
@@ -12,10 +14,10 @@ namespace zorvel {
 class PcmSink;
 
 class SpeechVoice {
-public:
+  public:
     virtual ~SpeechVoice() = default;
 
-    // Descriptions of the installed voices in the engine's order, GBK.
+    // Descriptions of the installed voices in the engine's order, GBK; listed afresh on every call.
     virtual std::vector<Text> voiceNames() const = 0;
     // The first voice whose name equals name byte for byte; false (and no change) when none does.
     virtual bool selectVoice(std::string_view name) = 0;
@@ -33,9 +35,15 @@ public:
     virtual bool isSpeaking() const = 0;
 };
 
-// The espeak-ng voice; null when the engine cannot start. At creation the first voice whose lower-cased
-// description contains "chinese" or "中文" is chosen. The sink must outlive the voice.
+// The espeak-ng voice; null when the engine cannot start, or while another voice exists. At creation the
+// first voice whose lower-cased description contains "chinese" or "中文" is chosen (else espeak's
+// default "en"). The sink must outlive the voice. Rate 0 is 175 words per minute; the scale is geometric
+// on each side, -10 being 80 and 10 being 450 words per minute.
 std::unique_ptr<SpeechVoice> createSpeechVoice(PcmSink& sink);
+
+// The rule for the voice chosen at creation: index of the first GBK name whose lower-cased form contains
+// "chinese" or "中文", or -1 when none does.
+int firstChineseVoice(const std::vector<Text>& gbkNames);
 
 // Speech operations on an absent voice do nothing and report false: these wrap that rule.
 bool voiceAvailable(const SpeechVoice* voice);

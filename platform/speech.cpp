@@ -1,0 +1,31 @@
+#include "platform/speech.h"
+
+namespace zorvel {
+
+int firstChineseVoice(const std::vector<Text>& gbkNames) {
+    const Text chineseGbk = utf8ToGbk("中文");
+    for (std::size_t i = 0; i < gbkNames.size(); ++i) {
+        const Text& name = gbkNames[i];
+        // Only single-byte characters are lower-cased: a GBK trail byte may look like an ASCII letter.
+        Text lower;
+        lower.reserve(name.size());
+        for (std::size_t k = 0; k < name.size(); ++k) {
+            const auto byte = static_cast<unsigned char>(name[k]);
+            if (byte >= 0x81 && k + 1 < name.size()) {
+                lower += name[k];
+                lower += name[++k];
+            } else {
+                lower += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : name[k];
+            }
+        }
+        // findText steps over double-byte characters whole, so neither needle matches inside one.
+        if (findText(lower, "chinese") > 0 || findText(lower, chineseGbk) > 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool voiceAvailable(const SpeechVoice* voice) {
+    return voice != nullptr;
+}
+
+} // namespace zorvel

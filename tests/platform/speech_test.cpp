@@ -1,0 +1,301 @@
+#include "platform/audio.h"
+#include "platform/speech.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace zorvel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Polls until condition holds or the deadline passes; generous deadlines keep a loaded machine from failing.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 15s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return condition();
+}
+
+// Collects speech PCM. Played-out instantly unless it holds samples, in which case they stay pending
+// until flushed.
+class RecordingSink : public PcmSink {
+  public:
+    explicit RecordingSink(bool holdsSamples = false) : m_holdsSamples(holdsSamples) {}
+
+    void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) override {
+        std::lock_guard lock(m_mutex);
+        m_total += samples.size();
+        m_held += samples.size();
+        m_rate = sampleRate;
+    }
+    void flushSpeech() override {
+        std::lock_guard lock(m_mutex);
+        m_held = 0;
+    }
+    bool speechPending() const override {
+        std::lock_guard lock(m_mutex);
+        return m_holdsSamples && m_held > 0;
+    }
+    std::size_t total() const {
+        std::lock_guard lock(m_mutex);
+        return m_total;
+    }
+    int rate() const {
+        std::lock_guard lock(m_mutex);
+        return m_rate;
+    }
+
+  private:
+    const bool m_holdsSamples;
+    mutable std::mutex m_mutex;
+    std::size_t m_total = 0;
+    std::size_t m_held = 0;
+    int m_rate = 0;
+};
+
+std::string lowerUtf8(const Text& gbk) {
+    std::string s = gbkToUtf8(gbk);
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    return s;
+}
+
+const char* const kLongText =
+    "This is a long sentence that the engine needs several seconds to speak aloud, so that there is "
+    "plenty of time to stop it while it is still being spoken by the voice.";
+
+} // namespace
+
+TEST(SpeechChineseRule, firstMatchingName_isChosen) {
+    const Text zhongwen = utf8ToGbk("中文");
+    // A name whose bytes hold "中文" across character boundaries (B0D6 D0CE C4A1): not a match.
+    const Text straddling = "\xB0\xD6\xD0\xCE\xC4\xA1";
+    ASSERT_NE(Text(straddling).find(zhongwen), Text::npos);
+
+    struct Case {
+        std::vector<Text> names;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, -1},
+        {{"English (America)", "German"}, -1},
+        {{"English (America)", "Chinese (Mandarin, latin as English)", "Chinese (Cantonese)"}, 1},
+        {{"English", "Mandarin CHINESE voice"}, 1},
+        {{"English", utf8ToGbk("微软中文女声"), "Chinese"}, 1},
+        {{straddling, "English"}, -1},
+        {{straddling, "chinese"}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstChineseVoice(c.names), c.expected) << (c.names.empty() ? "" : c.names.back());
+}
+
+class SpeechEspeak : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_voice = createSpeechVoice(m_sink);
+        ASSERT_TRUE(voiceAvailable(m_voice.get())) << "espeak-ng did not start";
+    }
+
+    RecordingSink m_sink;
+    std::unique_ptr<SpeechVoice> m_voice;
+};
+
+TEST_F(SpeechEspeak, creation_listsVoicesAndChoosesFirstChineseOne) {
+    const std::vector<Text> names = m_voice->voiceNames();
+    ASSERT_FALSE(names.empty());
+    const int chinese = firstChineseVoice(names);
+    ASSERT_GE(chinese, 0) << "the Debian espeak-ng-data has Chinese voices";
+    EXPECT_EQ(m_voice->currentVoice(), names[static_cast<std::size_t>(chinese)]);
+    EXPECT_NE(lowerUtf8(m_voice->currentVoice()).find("chinese"), std::string::npos);
+    EXPECT_EQ(m_voice->rate(), 0);
+    EXPECT_EQ(m_voice->volume(), 100);
+}
+
+TEST_F(SpeechEspeak, selectVoice_knownNameChangesVoice_unknownNameChangesNothing) {
+    const std::vector<Text> names = m_voice->voiceNames();
+    ASSERT_GE(names.size(), 2u);
+    const Text before = m_voice->currentVoice();
+
+    EXPECT_FALSE(m_voice->selectVoice("Microsoft Anna - English (United States)"));
+    EXPECT_FALSE(m_voice->selectVoice(""));
+    EXPECT_EQ(m_voice->currentVoice(), before);
+
+    const auto other = std::find_if(names.begin(), names.end(), [&](const Text& n) { return n != before; });
+    ASSERT_NE(other, names.end());
+    EXPECT_TRUE(m_voice->selectVoice(*other));
+    EXPECT_EQ(m_voice->currentVoice(), *other);
+
+    // The chosen voice really speaks.
+    EXPECT_TRUE(m_voice->speak("Hello"));
+    EXPECT_TRUE(waitFor([&] { return !m_voice->isSpeaking(); }));
+    EXPECT_GT(m_sink.total(), 0u);
+}
+
+TEST_F(SpeechEspeak, rateAndVolume_outsideRangeAreRefusedAndKept) {
+    struct Case {
+        int value;
+        bool accepted;
+    };
+    const Case rates[] = {{-11, false}, {-10, true}, {-3, true},   {0, true},
+                          {10, true},   {11, false}, {1000, false}};
+    for (const Case& c : rates) {
+        const int before = m_voice->rate();
+        EXPECT_EQ(m_voice->setRate(c.value), c.accepted) << c.value;
+        EXPECT_EQ(m_voice->rate(), c.accepted ? c.value : before) << c.value;
+    }
+    const Case volumes[] = {{-1, false}, {0, true}, {50, true}, {100, true}, {101, false}, {200, false}};
+    for (const Case& c : volumes) {
+        const int before = m_voice->volume();
+        EXPECT_EQ(m_voice->setVolume(c.value), c.accepted) << c.value;
+        EXPECT_EQ(m_voice->volume(), c.accepted ? c.value : before) << c.value;
+    }
+}
+
+TEST_F(SpeechEspeak, rate_fasterSpeechGivesFewerSamples) {
+    const auto samplesAt = [&](int rate) {
+        EXPECT_TRUE(m_voice->setRate(rate));
+        const std::size_t before = m_sink.total();
+        m_voice->speak("Good morning, how are you today?");
+        EXPECT_TRUE(waitFor([&] { return !m_voice->isSpeaking(); }));
+        return m_sink.total() - before;
+    };
+    const std::size_t slow = samplesAt(-10);
+    const std::size_t normal = samplesAt(0);
+    const std::size_t fast = samplesAt(10);
+    EXPECT_GT(slow, normal + normal / 4);
+    EXPECT_LT(fast + fast / 4, normal);
+    EXPECT_GT(fast, 0u);
+}
+
+TEST_F(SpeechEspeak, queuedTexts_areAllSpokenInTurn) {
+    m_voice->speak("Apple");
+    ASSERT_TRUE(waitFor([&] { return !m_voice->isSpeaking(); }));
+    const std::size_t one = m_sink.total();
+    ASSERT_GT(one, 0u);
+    EXPECT_EQ(m_sink.rate(), 22050);
+
+    m_voice->speak("Apple");
+    m_voice->speak("Apple");
+    m_voice->speak("Apple");
+    EXPECT_TRUE(m_voice->isSpeaking());
+    ASSERT_TRUE(waitFor([&] { return !m_voice->isSpeaking(); }));
+    // The same text synthesises to about the same length each time.
+    const std::size_t three = m_sink.total() - one;
+    EXPECT_GT(three, one * 5 / 2);
+    EXPECT_LT(three, one * 7 / 2);
+}
+
+TEST_F(SpeechEspeak, emptyText_speaksNothing) {
+    EXPECT_TRUE(m_voice->speak(""));
+    EXPECT_FALSE(m_voice->isSpeaking());
+    EXPECT_EQ(m_sink.total(), 0u);
+}
+
+TEST(SpeechEspeakStop, stopWhileSpeaking_dropsQueueAndPendingAudioAtOnce) {
+    RecordingSink sink(/*holdsSamples=*/true);
+    auto voice = createSpeechVoice(sink);
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    voice->speak(kLongText);
+    voice->speak(kLongText);
+    voice->speak(kLongText);
+    ASSERT_TRUE(waitFor([&] { return sink.speechPending(); }));
+
+    EXPECT_TRUE(voice->stop());
+    EXPECT_FALSE(sink.speechPending());
+    ASSERT_TRUE(waitFor([&] { return !voice->isSpeaking(); }, 5s));
+    const std::size_t afterStop = sink.total();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sink.total(), afterStop) << "the queued texts must not be spoken after a stop";
+    EXPECT_FALSE(sink.speechPending());
+
+    // The voice speaks again after a stop.
+    voice->speak("Again");
+    EXPECT_TRUE(waitFor([&] { return sink.total() > afterStop; }));
+}
+
+TEST(SpeechEspeakStop, destroyWhileSpeaking_endsPromptly) {
+    RecordingSink sink(true);
+    {
+        auto voice = createSpeechVoice(sink);
+        ASSERT_TRUE(voiceAvailable(voice.get()));
+        for (int i = 0; i < 5; ++i)
+            voice->speak(kLongText);
+    }
+    // A later voice starts the engine again.
+    auto again = createSpeechVoice(sink);
+    EXPECT_TRUE(voiceAvailable(again.get()));
+}
+
+TEST(SpeechEspeakAudio, speakThenStop_leavesNothingPendingOnTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // plays in real time into nothing, unless a driver is asked for
+    auto output = AudioOutput::open();
+    if (!output->hasDevice()) GTEST_SKIP() << "no audio device";
+    auto voice = createSpeechVoice(*output);
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    voice->speak(kLongText);
+    ASSERT_TRUE(waitFor([&] { return output->speechPending(); }));
+    voice->stop();
+    EXPECT_FALSE(output->speechPending());
+    EXPECT_TRUE(waitFor([&] { return !voice->isSpeaking(); }, 5s));
+    EXPECT_FALSE(output->speechPending());
+}
+
+// The whole road: espeak-ng synthesises, the device plays through SDL's disk driver into a file.
+TEST(SpeechEspeakAudio, speakGoodMorning_isHeardOnTheDevice) {
+    const std::string file =
+        std::string(ZORVEL_TEST_BINARY_DIR) + "/speech_e2e_" + std::to_string(getpid()) + ".raw";
+    std::remove(file.c_str());
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        auto output = AudioOutput::open();
+        if (oldDriver)
+            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        ASSERT_TRUE(output->hasDevice());
+        auto voice = createSpeechVoice(*output);
+        ASSERT_TRUE(voiceAvailable(voice.get()));
+        voice->speak("Good morning, how are you?");
+        EXPECT_TRUE(voice->isSpeaking());
+        EXPECT_TRUE(waitFor([&] { return !voice->isSpeaking() && !output->speechPending(); }, 20s));
+        // The device writes what it has mixed a buffer or two later.
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // The device format is 44100 Hz signed 16-bit stereo.
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t samples = bytes.size() / 2;
+    std::size_t loudFrames = 0;
+    for (std::size_t i = 0; i + 1 < samples; i += 2) {
+        std::int16_t left = 0;
+        std::memcpy(&left, bytes.data() + 2 * i, 2);
+        if (left > 300 || left < -300) ++loudFrames;
+    }
+    const double loudSeconds = static_cast<double>(loudFrames) / 44100.0;
+    RecordProperty("loudSeconds", std::to_string(loudSeconds));
+    EXPECT_GT(loudSeconds, 0.5);
+    EXPECT_LT(loudSeconds, 15.0);
+    std::remove(file.c_str());
+}
