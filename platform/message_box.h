@@ -1,0 +1,49 @@
+#pragma once
+// The message box: a fixed text, a title ("信息：" when none is given) and OK or Yes/No buttons.
+// It has no owner window and is application-modal, so no window of the program takes input while it
+// shows. Texts are GBK.
+
+#include "common/text.h"
+
+#include <functional>
+#include <vector>
+
+namespace zorvel {
+
+enum class MessageButtons { Ok = 0, YesNo = 4 };
+enum class MessageAnswer { Ok = 1, Yes = 6, No = 7 };
+
+// Shows the box and returns the button pressed. Closing a Yes/No box any other way answers No.
+MessageAnswer showMessage(const Text& text, MessageButtons buttons = MessageButtons::Ok,
+                          const Text& title = {});
+
+// The title of a box shown without one, GBK.
+Text defaultMessageTitle();
+
+struct MessageRequest {
+    Text text;
+    Text title; // already defaulted
+    MessageButtons buttons = MessageButtons::Ok;
+};
+using MessagePresenter = std::function<MessageAnswer(const MessageRequest&)>;
+// Replaces what shows the boxes; an empty presenter restores the real dialog. Returns the previous one.
+MessagePresenter setMessagePresenter(MessagePresenter presenter);
+
+// For tests: records every box instead of showing it and answers with m_answer (Yes/No boxes) or Ok.
+class ScopedFakeMessages {
+  public:
+    ScopedFakeMessages();
+    ~ScopedFakeMessages();
+    ScopedFakeMessages(const ScopedFakeMessages&) = delete;
+    ScopedFakeMessages& operator=(const ScopedFakeMessages&) = delete;
+
+    std::vector<MessageRequest> m_shown;
+    MessageAnswer m_answer = MessageAnswer::Yes;
+    // Runs while a box "shows" (e.g. to check what has happened before it was closed).
+    std::function<void(const MessageRequest&)> m_onShow;
+
+  private:
+    MessagePresenter m_previous;
+};
+
+} // namespace zorvel

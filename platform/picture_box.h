@@ -1,0 +1,33 @@
+#pragma once
+// A picture box of the forms: an optional one-pixel line border, a background colour, and a picture
+// stretched over the client area (inside the border), or drawn at its own size from the top-left.
+
+#include <QFrame>
+#include <QPixmap>
+
+namespace zorvel {
+
+class PictureBox : public QFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PictureBox)
+  public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    ~PictureBox() override;
+
+    // A null pixmap removes the picture.
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+    void setStretch(bool stretch);
+    bool stretch() const { return m_stretch; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap m_picture;
+    bool m_stretch = true;
+};
+
+} // namespace zorvel

@@ -1,0 +1,46 @@
+// The point-reading player: splash, main window, and the clean-up at exit.
+
+#include "common/page_archive.h"
+#include "common/paths.h"
+#include "common/process.h"
+#include "player/player_globals.h"
+#include "player/startup/background_unpack.h"
+#include "player/startup/splash_window.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <system_error>
+
+int main(int argc, char* argv[]) {
+    using namespace zorvel;
+
+    QApplication app(argc, argv);
+    // Relative content paths ("gif/背景.gif") are found in the run directory.
+    std::error_code ignored;
+    std::filesystem::current_path(runDirectory(), ignored);
+
+    PlayerGlobals globals;
+    initPlayerGlobals(globals);
+    int exitCode = 0;
+    {
+        // Declared after globals and joined before they are freed; it touches neither.
+        BackgroundUnpack unpack;
+        openSplashWindow(
+            globals,
+            SplashHooks{
+                .startUnpack = [&unpack] { unpack.start([] { unpackPageArchive(embeddedPageArchive()); }); },
+                .wait = {},
+                .openPlayerWindow = {},
+            });
+        QTimer::singleShot(0, [] { reportReadyForInput(); });
+        exitCode = app.exec();
+        // Windows still open (the loop was ended from outside) go before the globals they use.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (!window->parentWidget()) delete window;
+    }
+    freePlayerGlobals(globals);
+    return exitCode;
+}

@@ -1,0 +1,101 @@
+#include "player/startup/splash_window.h"
+
+#include "platform/screen.h"
+#include "platform/shaped_window.h"
+#include "platform/waits.h"
+#include "player/player_globals.h"
+#include "player/settings.h"
+#include "player/window/player_window.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace zorvel {
+
+namespace {
+
+const ControlSpec kSplashForm[] = {
+    {ControlKind::TransparentLabel,
+     "透明标签_载入中",
+     "",
+     128,
+     284,
+     440,
+     44,
+     "Zorvel英语点读载入中……",
+     true,
+     {}},
+};
+
+} // namespace
+
+SplashWindow::SplashWindow(PlayerGlobals& globals, SplashHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals), m_hooks(std::move(hooks)),
+      m_picture(QString::fromUtf8(kSplashPicture)), m_timer(kTickMilliseconds, this) {
+    setObjectName(QStringLiteral("SplashWindow"));
+    setWindowTitle(QString::fromUtf8("Zorvel英语点读"));
+    setGeometry(50, 50, kPictureWidth, kPictureHeight);
+    m_form = buildForm(this, kSplashForm);
+    if (auto* label = m_form.get<QLabel>("透明标签_载入中")) {
+        QFont font = label->font();
+        font.setPixelSize(22);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    m_timer.setTickHandler([this] { onSplashTimerTick(); });
+}
+
+SplashWindow::~SplashWindow() = default;
+
+void SplashWindow::onSplashWindowCreated() {
+    if (!m_picture.isNull()) shapeWindowFromImage(this, m_picture.toImage());
+    // The top edge is ours to choose: the picture's height centred on the screen.
+    const ScreenSize screen = screenSize();
+    const int top = screen.height > kPictureHeight ? (screen.height - kPictureHeight) / 2 : 0;
+    setGeometry(screen.width / 2, top, 1, kPictureHeight);
+}
+
+void SplashWindow::onSplashTimerTick() {
+    ++m_ticks;
+    if (!m_unpackStarted) {
+        m_unpackStarted = true;
+        if (m_hooks.startUnpack) m_hooks.startUnpack();
+    }
+    m_globals.splashScreenWidth = screenSize().width;
+    if (width() < kPictureWidth) {
+        const int newWidth = width() + kGrowth;
+        setGeometry((m_globals.splashScreenWidth - newWidth) / 2, y(), newWidth, height());
+        return;
+    }
+    m_timer.setPeriod(0);
+    if (m_hooks.wait)
+        m_hooks.wait(kPauseMilliseconds);
+    else
+        waitProcessingEvents(kPauseMilliseconds);
+    if (m_hooks.openPlayerWindow)
+        m_hooks.openPlayerWindow();
+    else
+        openPlayerWindow(m_globals);
+    // Closed once this tick has ended, so the splash stays up while PlayerWindow starts.
+    m_closeScheduled = true;
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_picture.isNull())
+        painter.fillRect(rect(), QColor(0x3a, 0x78, 0xc8));
+    else
+        painter.drawPixmap(0, 0, m_picture);
+}
+
+SplashWindow* openSplashWindow(PlayerGlobals& globals, SplashHooks hooks) {
+    auto* splash = new SplashWindow(globals, std::move(hooks));
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->onSplashWindowCreated();
+    splash->show();
+    return splash;
+}
+
+} // namespace zorvel

@@ -1,0 +1,119 @@
+#include "player/window/player_window.h"
+
+#include "common/ini.h"
+#include "common/page_image.h"
+#include "common/paths.h"
+#include "platform/message_box.h"
+#include "platform/qt_text.h"
+#include "platform/screen.h"
+#include "platform/shaped_window.h"
+#include "platform/speech.h"
+#include "player/player_globals.h"
+#include "player/regions/page_regions.h"
+#include "player/settings.h"
+#include "player/voices/voice_settings.h"
+#include "player/window/player_form.h"
+#include "player/window/window_routines.h"
+
+#include <QPixmap>
+#include <QSlider>
+
+#include <chrono>
+#include <cstdint>
+
+namespace zorvel {
+
+namespace {
+
+// The system's millisecond tick count: milliseconds since an arbitrary start, wrapping at 2^32.
+std::uint32_t millisecondTick() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+int sliderValue(const PlayerWindow& window, std::string_view name) {
+    const auto* slider = window.get<QSlider>(name);
+    return slider ? slider->value() : 0;
+}
+
+} // namespace
+
+PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals),
+      m_balloonTip(QPixmap(QString::fromUtf8(kBalloonIcon))) {
+    setObjectName(QStringLiteral("PlayerWindow"));
+    setWindowTitle(qtUtf8("Zorvel英语点读"));
+    resize(kPlayerWindowWidth, kPlayerWindowHeight);
+    m_recordSet.bind(m_connection);
+    m_form = buildForm(this, playerWindowForm());
+    connectVoiceSettings(*this);
+}
+
+PlayerWindow::~PlayerWindow() = default;
+
+void PlayerWindow::onPlayerWindowCreated() {
+    PlayerGlobals& g = m_globals;
+
+    // 1. The shape; without the picture the window stays rectangular.
+    shapeWindowFromFile(this, QString::fromUtf8(kPlayerWindowShape));
+    // 2.
+    g.currentMode = PlayerMode::PointReading;
+    // 3.
+    const ScreenSize screen = screenSize();
+    g.originalScreenWidth = screen.width;
+    g.originalScreenHeight = screen.height;
+    // 4. Integer division cuts toward zero, also for screens narrower than the window.
+    const int left = (g.originalScreenWidth - kPlayerWindowWidth) / 2;
+    setGeometry(left, y(), kPlayerWindowWidth, height());
+    g.savedWindowLeft = x();
+    // 5.
+    setGeometry(x(), 20, width(), kPlayerWindowHeight);
+    // 6.
+    hideSeeChinesePrompt(*this);
+    hideUnitTestTabs(*this);
+    // 7.
+    g.currentPage = textToInt(readIniValue(settingsFile(), gbk("页码"), gbk("第几页")));
+    // 8. The password is a setting; it is passed on and never shown.
+    if (!openDatabase(m_connection, contentPath(gbk("\\dlls\\data.mdb")), databasePassword())) {
+        showMessage(gbk("连接失败"));
+        return;
+    }
+    // 9.
+    if (g.currentPage >= 2) {
+        const Bytes picture = readPageImage(g.pageImageBytes, intToText(g.currentPage));
+        setPictureBytes(control("图片框_底图"), picture);
+    } else if (QWidget* cover = control("图片框_版权显示")) {
+        moveControl(cover, 48, 32);
+        cover->show();
+    }
+    // 10.
+    loadPageRegions(*this);
+    // 11.
+    g.random.seed(millisecondTick());
+    // 12.
+    m_balloonTip.attachToolTip(control("图形按钮_单词听写"), qtUtf8("听音写单词，全面掌握单词"));
+    m_balloonTip.attachToolTip(control("图形按钮_简单测试"), qtUtf8("六个单元简单选择题练习"));
+    m_balloonTip.attachToolTip(control("超级链接框_版权_4"), qtUtf8("Zorvel点读小店：更多点读教材"));
+    m_balloonTip.attachToolTip(control("图片框_微信公众号"), qtUtf8("扫码关注公众号，获取每周学习资料"));
+    // 13.
+    moveTestControlsOffScreen(*this);
+    // 14.
+    setCaption(control("标签_原始"), Text());
+    // 15.
+    fillVoiceList(*this);
+    // 16.
+    setTag(control("超级按钮_全屏"), gbk("1024*768全屏显示"));
+    // 17. Values outside -10..10 and 0..100 are refused by the voice.
+    setSpeechRate(*this, sliderValue(*this, "滑块条_语速") - 13);
+    setSpeechVolume(*this, sliderValue(*this, "滑块条_音量"));
+}
+
+PlayerWindow* openPlayerWindow(PlayerGlobals& globals) {
+    auto* window = new PlayerWindow(globals);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->onPlayerWindowCreated();
+    window->show();
+    return window;
+}
+
+} // namespace zorvel

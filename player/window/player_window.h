@@ -1,0 +1,63 @@
+#pragma once
+// PlayerWindow: the player's main window, built from its form. The components without a window of
+// their own (database connection, record set, balloon tips, timers) are members.
+
+#include "common/database.h"
+#include "platform/balloon_tip.h"
+#include "platform/form.h"
+#include "platform/form_timer.h"
+#include "platform/window_thread.h"
+
+#include <QWidget>
+
+#include <string_view>
+
+namespace zorvel {
+
+struct PlayerGlobals;
+
+class PlayerWindow : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PlayerWindow)
+  public:
+    // Builds the form; the window stays at its form size until onPlayerWindowCreated runs.
+    explicit PlayerWindow(PlayerGlobals& globals, QWidget* parent = nullptr);
+    ~PlayerWindow() override;
+
+    // The created event: shape, size and place, the remembered page, the database, the page or the
+    // cover, the regions, tool tips, voices and speech settings, in that order.
+    void onPlayerWindowCreated();
+
+    PlayerGlobals& globals() const { return m_globals; }
+    const Form& form() const { return m_form; }
+    Form& form() { return m_form; }
+    // The control of that UTF-8 name, or null.
+    QWidget* control(std::string_view name) const { return m_form.control(name); }
+    template <class T> T* get(std::string_view name) const { return m_form.get<T>(name); }
+
+    Connection& databaseConnection() { return m_connection; }  // 数据库连接1
+    RecordSet& recordSet() { return m_recordSet; }             // 记录集1
+    BalloonTip& balloonTip() { return m_balloonTip; }          // 气球提示框1
+    FormTimer& testTimer() { return m_testTimer; }             // 时钟_测试
+    FormTimer& seeChineseTimer() { return m_seeChineseTimer; } // 时钟_看中找英
+    FormTimer& listenTimer() { return m_listenTimer; }         // 时钟_听音找词
+    WindowThreadGate::Handle windowThread() const { return m_windowThread.handle(); }
+
+  private:
+    PlayerGlobals& m_globals;
+    Connection m_connection;
+    RecordSet m_recordSet;
+    BalloonTip m_balloonTip;
+    FormTimer m_testTimer;
+    FormTimer m_seeChineseTimer;
+    FormTimer m_listenTimer;
+    Form m_form;
+    // Declared last: closes first, before anything a worker's queued move could touch goes away.
+    WindowThreadGate m_windowThread{this};
+};
+
+// Creates PlayerWindow without a parent, runs its created event and shows it. The window deletes
+// itself when it closes.
+PlayerWindow* openPlayerWindow(PlayerGlobals& globals);
+
+} // namespace zorvel

@@ -1,0 +1,213 @@
+// Message boxes, balloon tips, timers, the two waits, window-thread calls, screen size and the browser.
+
+#include "test_gui_support.h"
+
+#include "platform/balloon_tip.h"
+#include "platform/browser.h"
+#include "platform/form_timer.h"
+#include "platform/message_box.h"
+#include "platform/qt_text.h"
+#include "platform/screen.h"
+#include "platform/shaped_window.h"
+#include "platform/waits.h"
+#include "platform/window_thread.h"
+
+#include <QAbstractButton>
+#include <QBitmap>
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace zorvel;
+
+namespace {
+
+class GuiServices : public ::testing::Test {
+  protected:
+    void SetUp() override { zorvel::testing::guiApplication(); }
+};
+
+using zorvel::testing::processEventsUntil;
+
+TEST_F(GuiServices, messageBox_defaultsTitleAndAnswersThroughThePresenter) {
+    ScopedFakeMessages messages;
+    EXPECT_EQ(showMessage(gbk("连接失败")), MessageAnswer::Ok);
+    messages.m_answer = MessageAnswer::No;
+    EXPECT_EQ(showMessage(gbk("继续吗？"), MessageButtons::YesNo, gbk("提示")), MessageAnswer::No);
+    messages.m_answer = MessageAnswer::Yes;
+    EXPECT_EQ(showMessage(gbk("继续吗？"), MessageButtons::YesNo), MessageAnswer::Yes);
+    ASSERT_EQ(messages.m_shown.size(), 3u);
+    EXPECT_EQ(messages.m_shown[0].title, gbk("信息："));
+    EXPECT_EQ(messages.m_shown[1].title, gbk("提示"));
+    EXPECT_EQ(messages.m_shown[2].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(GuiServices, messageBox_realDialogIsApplicationModalWithoutOwner) {
+    QMessageBox* seen = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                seen = box;
+                modality = box->windowModality();
+                title = box->windowTitle();
+                EXPECT_EQ(box->parentWidget(), nullptr);
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    EXPECT_EQ(showMessage(gbk("继续吗？"), MessageButtons::YesNo), MessageAnswer::No);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(title, qtUtf8("信息："));
+}
+
+TEST_F(GuiServices, balloon_showsAtThePointAndTheNextReplacesIt) {
+    BalloonTip tips;
+    tips.showBalloon(QPoint(100, 120), qtUtf8("第一"));
+    ASSERT_TRUE(tips.balloonVisible());
+    EXPECT_EQ(tips.balloonWidget()->pos(), QPoint(100, 120));
+    QWidget* widget = tips.balloonWidget();
+    tips.showBalloon(QPoint(300, 40), qtUtf8("第二"));
+    EXPECT_EQ(tips.balloonWidget(), widget); // one balloon, replaced
+    EXPECT_EQ(tips.balloonText(), qtUtf8("第二"));
+    EXPECT_EQ(widget->pos(), QPoint(300, 40));
+}
+
+TEST_F(GuiServices, balloon_hidesItselfAfterFiveSeconds) {
+    BalloonTip tips;
+    tips.showBalloon(QPoint(10, 10), qtUtf8("提示"));
+    waitProcessingEvents(2000);
+    EXPECT_TRUE(tips.balloonVisible()); // generous margin either side of the 5 s
+    EXPECT_TRUE(processEventsUntil([&] { return !tips.balloonVisible(); }, 15));
+}
+
+TEST_F(GuiServices, toolTip_showsWhileTheMouseIsOverTheControl) {
+    BalloonTip tips;
+    QWidget control;
+    control.resize(50, 20);
+    control.show();
+    tips.attachToolTip(&control, qtUtf8("听音写单词，全面掌握单词"));
+    EXPECT_EQ(tips.toolTipOf(&control), qtUtf8("听音写单词，全面掌握单词"));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&control, &enter);
+    EXPECT_TRUE(tips.balloonVisible());
+    EXPECT_EQ(tips.balloonText(), qtUtf8("听音写单词，全面掌握单词"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&control, &leave);
+    EXPECT_FALSE(tips.balloonVisible());
+    tips.attachToolTip(&control, QString());
+    EXPECT_TRUE(tips.toolTipOf(&control).isEmpty());
+}
+
+TEST_F(GuiServices, formTimer_periodZeroStopsIt) {
+    FormTimer timer(10);
+    int ticks = 0;
+    timer.setTickHandler([&] {
+        if (++ticks == 3) timer.setPeriod(0);
+    });
+    EXPECT_TRUE(processEventsUntil([&] { return ticks >= 3; }));
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(timer.period(), 0);
+    waitProcessingEvents(100);
+    EXPECT_EQ(ticks, 3);
+    timer.setPeriod(-5);
+    EXPECT_EQ(timer.period(), 0);
+}
+
+TEST_F(GuiServices, waits_onlyTheEventProcessingWaitRunsQueuedWork) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    blockingSleep(50);
+    EXPECT_FALSE(ran); // input and events queue up during a blocking wait
+    waitProcessingEvents(50);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(GuiServices, windowThreadGate_runsWorkOnTheWindowThreadWhileTheWorkerWaits) {
+    QObject context;
+    WindowThreadGate gate(&context);
+    std::atomic<bool> done = false;
+    std::thread::id ranOn;
+    bool result = false;
+    std::thread worker([&] {
+        result = gate.handle().run([&] { ranOn = std::this_thread::get_id(); });
+        done = true;
+    });
+    EXPECT_TRUE(processEventsUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    // On the window thread itself the work runs at once.
+    bool inline_ = false;
+    EXPECT_TRUE(gate.handle().run([&] { inline_ = true; }));
+    EXPECT_TRUE(inline_);
+}
+
+TEST_F(GuiServices, windowThreadGate_closedBeforeTheCallRuns_wakesTheWorkerWithoutRunningIt) {
+    auto context = std::make_unique<QObject>();
+    auto gate = std::make_unique<WindowThreadGate>(context.get());
+    const WindowThreadGate::Handle handle = gate->handle();
+    std::atomic<bool> ran = false;
+    std::atomic<int> result = -1;
+    std::thread worker([&] { result = handle.run([&] { ran = true; }) ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the call is queued, not run
+    gate.reset();
+    context.reset(); // drops the queued call
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_FALSE(ran.load());
+    EXPECT_FALSE(handle.run([] {}));
+}
+
+TEST_F(GuiServices, screenSize_fakeOverridesAndRestores) {
+    const ScreenSize real = screenSize();
+    {
+        ScopedFakeScreenSize fake({1365, 768});
+        EXPECT_EQ(screenSize().width, 1365);
+        fake.set({800, 600});
+        EXPECT_EQ(screenSize().height, 600);
+    }
+    EXPECT_EQ(screenSize().width, real.width);
+}
+
+TEST_F(GuiServices, openUrl_goesToTheInstalledOpenerWithTheAddressWhole) {
+    std::string seen;
+    const UrlOpener previous = setUrlOpener([&](const std::string& url) {
+        seen = url;
+        return true;
+    });
+    EXPECT_TRUE(openUrl("https://example.org/a b;$(rm -rf x)"));
+    setUrlOpener(previous);
+    EXPECT_EQ(seen, "https://example.org/a b;$(rm -rf x)");
+    EXPECT_FALSE(openUrl(""));
+}
+
+TEST_F(GuiServices, shapeMask_dropsWhitePixelsOnly) {
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 5; x < 15; ++x)
+        image.setPixel(x, 4, qRgb(254, 255, 255)); // nearly white is kept
+    const QRegion region(maskFromImage(image));
+    EXPECT_TRUE(region.contains(QPoint(5, 4)));
+    EXPECT_FALSE(region.contains(QPoint(4, 4)));
+    EXPECT_FALSE(region.contains(QPoint(0, 0)));
+    EXPECT_TRUE(maskFromImage(QImage()).isNull());
+
+    QWidget window;
+    EXPECT_FALSE(shapeWindowFromFile(&window, QStringLiteral("/nonexistent/背景.gif")));
+    EXPECT_TRUE(window.mask().isEmpty());
+    EXPECT_TRUE(shapeWindowFromImage(&window, image));
+    EXPECT_EQ(window.mask(), region);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// What the GUI tests share: the one QApplication of a test binary, made on first use, and a wait for a
+// condition that keeps the event loop running.
+
+#include <QApplication>
+
+#include <chrono>
+
+namespace zorvel::testing {
+
+inline QApplication& guiApplication() {
+    static int argc = 1;
+    static char name[] = "zorvel_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Processes events until condition holds; false when it still does not after the given seconds, which are
+// generous so that a loaded machine does not fail the test.
+template <class Condition> bool processEventsUntil(Condition condition, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+} // namespace zorvel::testing

@@ -1,0 +1,115 @@
+#pragma once
+// Shared by the player's tests: one QApplication, and a temporary run directory holding a content copy.
+
+#include "tests/platform/test_gui_support.h"
+
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/paths.h"
+#include "common/text.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace zorvel::testing {
+
+inline QApplication& application() { return guiApplication(); }
+
+inline const std::string kDemoPassword = "kbm507trqe,";
+
+// A keyed SQLCipher file with an empty region table, for when the demo content has not been generated.
+inline void makeFixtureDatabase(const std::filesystem::path& file, const std::string& password) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(db, &sqlite3_close);
+    ASSERT_EQ(sqlite3_key(db, password.data(), static_cast<int>(password.size())), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            db,
+            "CREATE TABLE 点读_听英点英_表 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 单元 INTEGER, "
+            "课文页码 DOUBLE, 序号 VARCHAR(255), 英文 VARCHAR(255), 中文 VARCHAR(255), mp3 VARCHAR(255), "
+            "X1 INTEGER, Y1 INTEGER, X2 DOUBLE, Y2 DOUBLE, 开始时间 VARCHAR(255), 结束时间 VARCHAR(255));",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
+}
+
+inline Bytes jpegBytes(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return Bytes(data.begin(), data.end());
+}
+
+// A run directory of its own: the demo content's dlls, reg and gif folders when they have been generated
+// (else a fixture database and INI of the same form), an empty book_pic with a page-40 image, and the
+// run directory and current folder pointed at it for the lifetime of the object.
+class TemporaryRunDirectory {
+  public:
+    TemporaryRunDirectory() {
+        namespace fs = std::filesystem;
+        std::random_device seed;
+        m_dir = fs::temp_directory_path() / ("zorvel player 测试 " + std::to_string(seed()));
+        fs::create_directories(m_dir);
+        for (const char* folder : {"book_pic", "reg", "dlls", "gif", "sound", "flash/swf"})
+            fs::create_directories(m_dir / folder);
+        const fs::path demo = ZORVEL_TEST_RUN_DIR;
+        m_usesDemoContent = fs::exists(demo / "dlls" / "data.mdb");
+        if (m_usesDemoContent) {
+            for (const char* folder : {"dlls", "reg", "gif"})
+                fs::copy(demo / folder, m_dir / folder,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        } else {
+            makeFixtureDatabase(m_dir / "dlls" / "data.mdb", kDemoPassword);
+            writeIniValue(m_dir / "reg" / "配置文件2.ini", utf8ToGbk("数据库"), utf8ToGbk("密码"),
+                          kDemoPassword);
+        }
+        if (!fs::exists(m_dir / "gif" / "背景.gif")) {
+            // A window shape with white corners; Qt reads the picture by its content, not its name.
+            QImage shape(1024, 765, QImage::Format_RGB32);
+            shape.fill(Qt::white);
+            for (int y = 10; y < 755; ++y)
+                for (int x = 10; x < 1014; ++x)
+                    shape.setPixel(x, y, qRgb(40, 90, 160));
+            shape.save(QString::fromStdString((m_dir / "gif" / "背景.gif").string()), "PNG");
+        }
+        writeWholeFile(m_dir / "book_pic" / "40.jpg", jpegBytes(140, 100, Qt::red));
+        m_previousFolder = fs::current_path();
+        setRunDirectory(m_dir);
+        fs::current_path(m_dir);
+    }
+    ~TemporaryRunDirectory() {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previousFolder, ignored);
+        setRunDirectory({});
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    TemporaryRunDirectory(const TemporaryRunDirectory&) = delete;
+    TemporaryRunDirectory& operator=(const TemporaryRunDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return m_dir; }
+    bool usesDemoContent() const { return m_usesDemoContent; }
+    std::filesystem::path iniFile() const { return m_dir / "reg" / "配置文件2.ini"; }
+    void setRememberedPage(const std::string& value) const {
+        writeIniValue(iniFile(), utf8ToGbk("页码"), utf8ToGbk("第几页"), value);
+    }
+
+  private:
+    std::filesystem::path m_dir;
+    std::filesystem::path m_previousFolder;
+    bool m_usesDemoContent = false;
+};
+
+} // namespace zorvel::testing
