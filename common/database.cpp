@@ -16,6 +16,8 @@
 #include <string>
 #include <system_error>
 
+#include <locale.h>
+
 namespace zorvel {
 
 namespace {
@@ -266,7 +268,26 @@ ColumnKind kindOf(std::string_view type) {
     return ColumnKind::Other;
 }
 
+// Numbers are written and read with the C locale's point, whatever locale the program runs under (Qt
+// sets the user's, whose decimal separator may be a comma). Switches the calling thread only.
+class CNumberLocale {
+  public:
+    CNumberLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (c != static_cast<locale_t>(nullptr)) m_previous = uselocale(c);
+    }
+    ~CNumberLocale() {
+        if (m_previous != static_cast<locale_t>(nullptr)) uselocale(m_previous);
+    }
+    CNumberLocale(const CNumberLocale&) = delete;
+    CNumberLocale& operator=(const CNumberLocale&) = delete;
+
+  private:
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
 Text formatted(const char* format, double value) {
+    const CNumberLocale numbers;
     char buffer[512];
     const int n = std::snprintf(buffer, sizeof buffer, format, value);
     if (n < 0) return {};
@@ -282,6 +303,7 @@ std::optional<double> parseNumber(const std::string& text) {
     const std::string_view t = trimmed(text);
     if (t.empty()) return std::nullopt;
     const std::string copy(t);
+    const CNumberLocale numbers;
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(copy.c_str(), &end);

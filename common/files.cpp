@@ -16,7 +16,9 @@ using detail::UniqueFd;
 
 Bytes readWholeFile(const std::filesystem::path& path)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO put in place of a file would otherwise wait for a writer for ever; for a
+    // regular file it changes nothing.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.valid())
         return {};
     struct stat info {};

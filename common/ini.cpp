@@ -153,9 +153,18 @@ std::string decodeLossless(std::string_view gbk)
             continue;
         }
         if (isGbkLead(c) && i + 1 < gbk.size()) {
-            const std::uint32_t cp = table.decode(c, static_cast<unsigned char>(gbk[i + 1]));
+            const auto trail = static_cast<unsigned char>(gbk[i + 1]);
+            const std::uint32_t cp = table.decode(c, trail);
             if (cp != 0) {
                 appendUtf8(out, cp);
+                i += 2;
+                continue;
+            }
+            if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
+                // A double-byte character without a mapping (user-defined areas): its trail byte is part of
+                // the character, so it is escaped too, never left as a '[', ']' or letter of its own.
+                appendUtf8(out, kEscapeBase + c);
+                appendUtf8(out, kEscapeBase + trail);
                 i += 2;
                 continue;
             }
@@ -251,7 +260,8 @@ enum class FileState { Missing = 0, Read = 1, Unreadable = 2 };
 FileState readFileBytes(const std::filesystem::path& file, std::string& bytes)
 {
     bytes.clear();
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO in place of the file must not block the open; regular files ignore it.
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.valid()) {
         return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
     }

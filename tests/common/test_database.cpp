@@ -5,6 +5,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +280,24 @@ TEST_F(DatabaseRead, everyDeclaredType_readsAsItsTextAndOnlyIntegerTypesAsIntege
             << c.column << " " << c.declared;
         EXPECT_EQ(value, c.integerRead ? c.integer : -12345) << c.column << " " << c.declared;
     }
+}
+
+TEST_F(DatabaseRead, commaDecimalLocale_numbersStillReadWithAPoint) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+    openStore();
+    const bool opened = m_records.open(gbk("SELECT c_single, c_double, c_real, c_money "
+                                           "FROM 类型表 WHERE c_int IS NOT NULL"));
+    const Text single = m_records.readFieldText("c_single");
+    const Text dbl = m_records.readFieldText("c_double");
+    const Text real = m_records.readFieldText("c_real");
+    const Text money = m_records.readFieldText("c_money");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(single, "1.5000");
+    EXPECT_EQ(dbl, "345.00000000");
+    EXPECT_EQ(real, "0.12500000");
+    EXPECT_EQ(money, "12.5");
 }
 
 TEST_F(DatabaseRead, nullOfEveryType_readsEmptyAndIntegerTypesAsZero) {

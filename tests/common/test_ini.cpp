@@ -89,6 +89,22 @@ TEST_F(IniTest, gbkCharactersWithAsciiLookingTrailBytes_areDistinct)
     EXPECT_EQ(readIniValue(m_file, "\x81\x61", "k"), "lower");
 }
 
+TEST_F(IniTest, unmappedDoubleByteCharacters_keepTheirTrailBytes)
+{
+    // A1 41 / A1 61 / A1 5D lie in a user-defined area that has no Unicode mapping: their trail bytes
+    // still belong to the character, so they are neither folded as letters nor read as a closing bracket.
+    writeBytes(m_file, "[\xA1\x41]\r\nk=upper\r\n[\xA1\x61]\r\nk=lower\r\n[\xA1\x5D]\r\nk=bracket\r\n");
+    EXPECT_EQ(readIniValue(m_file, "\xA1\x41", "k"), "upper");
+    EXPECT_EQ(readIniValue(m_file, "\xA1\x61", "k"), "lower");
+    EXPECT_EQ(readIniValue(m_file, "\xA1\x5D", "k"), "bracket");
+
+    ASSERT_TRUE(writeIniValue(m_file, "\xA1\x61", "k", "changed"));
+    EXPECT_EQ(readIniValue(m_file, "\xA1\x41", "k"), "upper");
+    EXPECT_EQ(readIniValue(m_file, "\xA1\x61", "k"), "changed");
+    ASSERT_TRUE(writeIniValue(m_file, "s\xFE\x5D", "\xA2\x5D", "\xA1\x5D"));
+    EXPECT_EQ(readIniValue(m_file, "s\xFE\x5D", "\xA2\x5D"), "\xA1\x5D");
+}
+
 TEST_F(IniTest, leadingBlanksAndControls_areSkippedInFileSectionAndKey)
 {
     ASSERT_TRUE(writeIniValue(m_file, kPageSection, kPageKey, "12"));

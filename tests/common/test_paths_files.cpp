@@ -1,15 +1,20 @@
 #include "archive_test_support.h"
 
 #include "common/files.h"
+#include "common/ini.h"
 #include "common/paths.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +97,29 @@ TEST(Files, readWholeFile_missingOrFolder_isEmpty)
     TempFolder temp;
     EXPECT_TRUE(readWholeFile(temp.path() / "missing.jpg").empty());
     EXPECT_TRUE(readWholeFile(temp.path()).empty());
+}
+
+TEST(Files, readersOfAFifoInPlaceOfAFile_giveEmptyWithoutWaitingForAWriter)
+{
+    TempFolder temp;
+    const std::filesystem::path fifo = temp.path() / "20.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::function<bool()>> readers = {
+        [&] { return readWholeFile(fifo).empty(); },
+        [&] { return readIniValue(fifo, "s", "k").empty(); },
+        [&] { return !writeIniValue(fifo, "s", "k", "v"); },
+    };
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        auto result = std::async(std::launch::async, readers[i]);
+        if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked open go on, so that the test ends either way.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            ADD_FAILURE() << "reader " << i << " waited for a writer";
+        }
+        EXPECT_TRUE(result.get()) << "reader " << i;
+    }
 }
 
 TEST(Files, writeThenRead_roundTripsAllBytes)
