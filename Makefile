@@ -24,8 +24,11 @@ run: build
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(CTEST_ARGS)
 
+# bench_startup opens windows: on the display when one is set, else on Qt's offscreen platform.
 bench: build
 	@$(BUILD_DIR)/bench/bench_unpack
+	@$(BUILD_DIR)/bench/bench_startup
+	@$(BUILD_DIR)/bench/bench_startup --product-size
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
