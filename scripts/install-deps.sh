@@ -16,7 +16,7 @@ packages=(
   libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei
-  unzip xdg-utils
+  unzip xdg-utils locales
 )
 
 missing=()
@@ -26,8 +26,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The tests read and write numbers under a comma-decimal locale, as Qt sets the user's locale at start-up.
+ensure_test_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if [ "$(id -u)" -eq 0 ]; then
+      localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "install-deps: cannot build the de_DE.UTF-8 locale" >&2
+    elif command -v sudo >/dev/null 2>&1; then
+      sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "install-deps: cannot build the de_DE.UTF-8 locale" >&2
+    fi
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
+  ensure_test_locale
   exit 0
 fi
 
@@ -43,3 +55,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${apt_get[@]}" update -qq
 "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+ensure_test_locale
