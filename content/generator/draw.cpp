@@ -698,30 +698,31 @@ QImage drawCover() {
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
-RgbImage toRgb(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    RgbImage out;
+namespace {
+
+// Tightly packed pixels of an image converted to format, bytesPerPixel bytes each.
+template <class Image>
+Image packedPixels(const QImage& source, QImage::Format format, int bytesPerPixel) {
+    const QImage image = source.convertToFormat(format);
+    Image out;
     out.width = image.width();
     out.height = image.height();
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    const std::size_t row = static_cast<std::size_t>(out.width) * bytesPerPixel;
+    out.pixels.resize(row * out.height);
     for (int y = 0; y < out.height; ++y) {
-        std::copy_n(image.constScanLine(y), out.width * 3,
-                    out.pixels.data() + static_cast<std::size_t>(y) * out.width * 3);
+        std::copy_n(image.constScanLine(y), row, out.pixels.data() + row * y);
     }
     return out;
 }
 
+} // namespace
+
+RgbImage toRgb(const QImage& source) {
+    return packedPixels<RgbImage>(source, QImage::Format_RGB888, 3);
+}
+
 RgbaImage toRgba(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-    RgbaImage out;
-    out.width = image.width();
-    out.height = image.height();
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y) {
-        std::copy_n(image.constScanLine(y), out.width * 4,
-                    out.pixels.data() + static_cast<std::size_t>(y) * out.width * 4);
-    }
-    return out;
+    return packedPixels<RgbaImage>(source, QImage::Format_RGBA8888, 4);
 }
 
 } // namespace zorvel::content
