@@ -7,7 +7,8 @@
 namespace zorvel {
 
 // Starts `xdg-open <url>` with the address as one argument (no shell) and does not wait.
-// False when the opener could not be started. url is UTF-8.
+// False when the opener could not be started, and, with nothing started, for anything but an http or
+// https address with a host. url is UTF-8.
 bool openUrl(const std::string& url);
 
 using UrlOpener = std::function<bool(const std::string& url)>;

@@ -84,7 +84,9 @@ QWidget* Form::create(const ControlSpec& spec) {
     switch (spec.kind) {
     case ControlKind::Label:
     case ControlKind::TransparentLabel: {
-        auto* label = new QLabel(text, parent);
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText); // captions are shown as typed, never read as HTML
+        label->setText(text);
         label->setWordWrap(spec.height > label->fontMetrics().height() * 2);
         if (spec.look.background >= 0 && spec.kind == ControlKind::Label)
             label->setStyleSheet(colourSheet("QLabel", spec.look.background));
@@ -93,6 +95,7 @@ QWidget* Form::create(const ControlSpec& spec) {
     }
     case ControlKind::Hyperlink: {
         auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::RichText); // tells setCaption that this label is a link
         label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         label->setCursor(Qt::PointingHandCursor);
@@ -214,9 +217,11 @@ QWidget* Form::copyControl(std::string_view templateName, std::string_view newNa
     const ControlSpec* original = spec(templateName);
     QWidget* source = control(templateName);
     if (!original || !source || newName.empty() || control(newName)) return nullptr;
-    m_copyNames.emplace_back(newName);
-    ControlSpec copy = *original;
-    copy.name = m_copyNames.back().c_str();
+    // The copy's spec names it by its own key, so the name lives exactly as long as the copy.
+    const auto [entry, added] = m_specs.emplace(std::string(newName), *original);
+    if (!added) return nullptr;
+    ControlSpec& copy = entry->second;
+    copy.name = entry->first.c_str();
     const QRect rect = controlRect(source);
     copy.left = rect.left();
     copy.top = rect.top();
@@ -225,12 +230,14 @@ QWidget* Form::copyControl(std::string_view templateName, std::string_view newNa
     copy.visible = !source->isHidden();
     copy.caption = "";
     QWidget* widget = create(copy);
-    if (!widget) return nullptr;
+    if (!widget) {
+        m_specs.erase(entry);
+        return nullptr;
+    }
     setCaption(widget, caption(source));
     if (auto* box = qobject_cast<PictureBox*>(source))
         static_cast<PictureBox*>(widget)->setPicture(box->picture());
     m_controls.emplace(copy.name, widget);
-    m_specs.emplace(copy.name, copy);
     return widget;
 }
 
@@ -272,7 +279,8 @@ void setCaption(QWidget* control, const Text& text) {
     QString shown = toQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        if (label->textInteractionFlags() & Qt::LinksAccessibleByMouse)
+        // Every label lets the mouse at links by default; only a hyperlink's caption is rich text.
+        if (label->textFormat() == Qt::RichText)
             label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(shown.toHtmlEscaped()));
         else
             label->setText(shown);

@@ -5,7 +5,6 @@
 
 #include "common/text.h"
 
-#include <deque>
 #include <map>
 #include <span>
 #include <string>
@@ -91,7 +90,6 @@ class Form {
     std::vector<ControlSpec> m_table;
     std::map<std::string, QWidget*, std::less<>> m_controls;
     std::map<std::string, ControlSpec, std::less<>> m_specs;
-    std::deque<std::string> m_copyNames; // storage of the names of copies
 };
 
 // Builds every control of the table inside window, parents before children (a parent must come

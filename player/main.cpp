@@ -8,6 +8,8 @@
 #include "player/startup/splash_window.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,9 +39,13 @@ int main(int argc, char* argv[]) {
             });
         QTimer::singleShot(0, [] { reportReadyForInput(); });
         exitCode = app.exec();
-        // Windows still open (the loop was ended from outside) go before the globals they use.
+        // Windows still open (the loop was ended from outside) go before the globals they use. Deleting
+        // one deletes the windows it owns (a balloon, a drop-down's popup), so the list is watched.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (!window->parentWidget()) delete window;
+            if (!window->parentWidget()) windows.append(window);
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
     }
     freePlayerGlobals(globals);
     return exitCode;

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace zorvel {
@@ -69,10 +70,15 @@ void SplashWindow::onSplashTimerTick() {
         return;
     }
     m_timer.setPeriod(0);
-    if (m_hooks.wait)
-        m_hooks.wait(kPauseMilliseconds);
-    else
+    // The pause handles events, so the learner may close the splash meanwhile, and a close deletes it.
+    const QPointer<SplashWindow> alive(this);
+    if (m_hooks.wait) {
+        const auto wait = m_hooks.wait; // a copy: the hook must outlive the splash it may see go
+        wait(kPauseMilliseconds);
+    } else {
         waitProcessingEvents(kPauseMilliseconds);
+    }
+    if (!alive) return;
     if (m_hooks.openPlayerWindow)
         m_hooks.openPlayerWindow();
     else

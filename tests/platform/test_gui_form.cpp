@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,32 @@ TEST_F(FormBuilder, captions_keepTheirGbkBytesAndShowLineBreaks) {
     EXPECT_EQ(caption(m_form.control("编辑框1")), gbk("门"));
 }
 
+TEST_F(FormBuilder, labelCaption_isShownAsTyped_onlyHyperlinksShowALink) {
+    // Captions come from the content (translations, questions): a "<b>" in one is text, not formatting,
+    // and a label is no link. A label lays out rich text in a text document of its own; plain text needs
+    // none.
+    const Text typed = gbk("<b>粗</b> <img src=\"x.png\">\r\n第二行");
+    QWidget* table = m_form.control("标签_原始");
+    QWidget* copy = m_form.copyControl("标签_原始", "标签_原始_2");
+    ASSERT_NE(copy, nullptr);
+    for (QWidget* control : {table, copy, m_form.control("标签_甲")}) {
+        setCaption(control, typed);
+        auto* label = static_cast<QLabel*>(control);
+        EXPECT_EQ(label->text(), qtUtf8("<b>粗</b> <img src=\"x.png\">\n第二行"));
+        EXPECT_TRUE(label->findChildren<QTextDocument*>().isEmpty()) << "laid out as HTML";
+        EXPECT_EQ(caption(control), typed);
+    }
+
+    const ControlSpec link[] = {
+        {ControlKind::Hyperlink, "超级链接框_店", "", 0, 0, 120, 20, "小店", true, {}}};
+    QWidget window;
+    const Form form = buildForm(&window, link);
+    QWidget* shop = form.control("超级链接框_店");
+    setCaption(shop, gbk("a<b"));
+    EXPECT_EQ(static_cast<QLabel*>(shop)->text(), QStringLiteral("<a href=\"#\">a&lt;b</a>"));
+    EXPECT_EQ(caption(shop), gbk("a<b"));
+}
+
 TEST_F(FormBuilder, tag_isEmptyUntilSetAndKeepsBytes) {
     QWidget* button = m_form.control("按钮_判断");
     EXPECT_EQ(tag(button), Text());
@@ -134,7 +161,8 @@ TEST_F(FormBuilder, pictureBytes_setDecodableAndRemoveOnEmptyOrGarbage) {
     EXPECT_TRUE(setPictureBytes(box, asBytes(pngBytes(30, 20))));
     EXPECT_TRUE(hasPicture(box));
     EXPECT_EQ(static_cast<PictureBox*>(box)->picture().size(), QSize(30, 20));
-    const QByteArray garbage("\xff\xd8\xff\xe0 not really a jpeg", 24);
+    const char garbageBytes[] = "\xff\xd8\xff\xe0 not really a jpeg";
+    const QByteArray garbage(garbageBytes, sizeof garbageBytes - 1);
     EXPECT_FALSE(setPictureBytes(box, asBytes(garbage)));
     EXPECT_FALSE(hasPicture(box));
     EXPECT_TRUE(setPictureBytes(box, asBytes(pngBytes(3, 2))));

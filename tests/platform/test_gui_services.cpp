@@ -192,6 +192,23 @@ TEST_F(GuiServices, openUrl_goesToTheInstalledOpenerWithTheAddressWhole) {
     EXPECT_FALSE(openUrl(""));
 }
 
+TEST_F(GuiServices, openUrl_anythingButAWebAddress_startsNothing) {
+    int calls = 0;
+    const UrlOpener previous = setUrlOpener([&](const std::string&) {
+        ++calls;
+        return true;
+    });
+    // An option of xdg-open, paths and other schemes: each would reach something other than a browser.
+    for (const char* address : {"--help", "-h https://example.org", "/usr/bin/xterm", "file:///etc/passwd",
+                                "javascript:alert(1)", "applications.desktop", "https://", "http:relative"})
+        EXPECT_FALSE(openUrl(address)) << address;
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(openUrl("HTTPS://github.com/espeak-ng/espeak-ng/releases"));
+    EXPECT_TRUE(openUrl("http://example.org/页面?q=1"));
+    EXPECT_EQ(calls, 2);
+    setUrlOpener(previous);
+}
+
 TEST_F(GuiServices, shapeMask_dropsWhitePixelsOnly) {
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::white);

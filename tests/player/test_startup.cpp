@@ -8,6 +8,7 @@
 #include "platform/qt_text.h"
 #include "platform/screen.h"
 #include "platform/speech_fake.h"
+#include "platform/waits.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
@@ -15,6 +16,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -294,6 +298,38 @@ TEST_F(StartupRoad, freePlayerGlobals_releasesVoiceAndBuffers) {
     EXPECT_EQ(m_globals.pageImageBytes.capacity(), 0u);
     EXPECT_TRUE(m_globals.pageRegions.empty());
     EXPECT_TRUE(m_globals.testUnit.empty());
+}
+
+// Runs a real event loop (as the program's exec does) until done() holds or 30 s have passed.
+template <class Done> bool runEventLoopUntil(Done done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+TEST_F(StartupRoad, splash_closedDuringItsPause_isNotTouchedAfterItIsGone) {
+    QPointer<SplashWindow> watched;
+    int opens = 0;
+    bool waited = false;
+    SplashHooks hooks;
+    hooks.wait = [&](int) {
+        // The learner closes the splash during the pause, which goes on handling events.
+        QTimer::singleShot(0, watched.data(), [&] {
+            if (watched) watched->close();
+        });
+        waitProcessingEvents(300);
+        waited = true;
+    };
+    hooks.openPlayerWindow = [&] { ++opens; };
+    watched = openSplashWindow(m_globals, std::move(hooks));
+    EXPECT_TRUE(runEventLoopUntil([&] { return waited && watched.isNull(); }));
+    EXPECT_EQ(opens, 0); // the program is ending: no PlayerWindow after the splash has gone
 }
 
 } // namespace
