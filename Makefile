@@ -24,11 +24,12 @@ run: build
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(CTEST_ARGS)
 
-# bench_startup opens windows: on the display when one is set, else on Qt's offscreen platform.
+# bench_startup and bench_click open windows: on the display when one is set, else on Qt's offscreen platform.
 bench: build
 	@$(BUILD_DIR)/bench/bench_unpack
 	@$(BUILD_DIR)/bench/bench_startup
 	@$(BUILD_DIR)/bench/bench_startup --product-size
+	@$(BUILD_DIR)/bench/bench_click
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null

@@ -16,6 +16,7 @@
 // Without a display it runs on Qt's offscreen platform; SDL audio goes to the dummy driver unless set.
 
 #include "bench/bench_archive.h"
+#include "bench/bench_run_directory.h"
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/page_archive.h"
@@ -72,43 +73,6 @@ double statusMegabytes(const char* field) {
         if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
     return -1;
 }
-
-// The temporary run directory: the demo content's dlls, reg, gif and sound, an empty book_pic, page 40
-// remembered. Removed when the object goes.
-class BenchRunDirectory {
-  public:
-    BenchRunDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "zorvel-bench-startup-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return;
-        m_dir = pattern;
-        const fs::path demo = ZORVEL_BENCH_RUN_DIR;
-        std::error_code error;
-        for (const char* folder : {"dlls", "reg", "gif", "sound"}) {
-            fs::copy(demo / folder, m_dir / folder, fs::copy_options::recursive, error);
-            if (error) {
-                std::fprintf(stderr, "cannot copy %s: %s\n", (demo / folder).c_str(), error.message().c_str());
-                return;
-            }
-        }
-        fs::create_directories(m_dir / "book_pic", error);
-        fs::create_directories(m_dir / "flash" / "swf", error);
-        m_ok = !error && zorvel::writeIniValue(m_dir / "reg" / "配置文件2.ini", zorvel::utf8ToGbk("页码"),
-                                               zorvel::utf8ToGbk("第几页"), "40");
-    }
-    ~BenchRunDirectory() {
-        std::error_code ignored;
-        if (!m_dir.empty()) fs::remove_all(m_dir, ignored);
-    }
-    BenchRunDirectory(const BenchRunDirectory&) = delete;
-    BenchRunDirectory& operator=(const BenchRunDirectory&) = delete;
-
-    bool ok() const { return m_ok; }
-    const fs::path& path() const { return m_dir; }
-
-  private:
-    fs::path m_dir;
-    bool m_ok = false;
-};
 
 struct Figures {
     std::vector<Clock::time_point> ticks;
@@ -265,7 +229,7 @@ int main(int argc, char* argv[]) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    BenchRunDirectory run;
+    bench::RunDirectory run("startup", ZORVEL_BENCH_RUN_DIR, 40);
     if (!run.ok()) {
         std::fprintf(stderr, "cannot lay out the run directory from %s\n", ZORVEL_BENCH_RUN_DIR);
         return 1;

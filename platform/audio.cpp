@@ -6,6 +6,9 @@
 //    that silence with our queued speech samples, already converted to the device's format.
 // The effect runs on SDL's audio thread with the audio device locked, and takes our speech mutex. Every
 // Mix_* call also takes the device lock, so none is ever made while our mutex is held.
+// Speech latency: samples pushed are converted at once and taken by the device's next callback, so a
+// sentence waits at most one device buffer (1024 frames, 23 ms) after its first samples arrive; a flush
+// empties the queue under the mutex the effect takes, so the next buffer carries no more of it.
 // Music, media and device set-up are used from one thread (the window thread); speech PCM from any.
 
 #include "platform/audio.h"
@@ -14,6 +17,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -28,7 +32,7 @@ constexpr int kReservedChannels = 2;
 constexpr int kMixerChannels = 8;
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
-constexpr int kDeviceChunkFrames = 1024;
+constexpr int kDeviceChunkFrames = AudioOutput::kRequestedBufferFrames;
 
 struct MusicDeleter {
     void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
@@ -42,6 +46,22 @@ struct AudioStreamDeleter {
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using AudioStreamPtr = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
+
+// A steady_clock time in an atomic: 0 stands for "never".
+class AtomicTime {
+  public:
+    void set(AudioOutput::Clock::time_point at) {
+        m_rep.store(at.time_since_epoch().count(), std::memory_order_relaxed);
+    }
+    std::optional<AudioOutput::Clock::time_point> get() const {
+        const AudioOutput::Clock::rep rep = m_rep.load(std::memory_order_relaxed);
+        if (rep == 0) return std::nullopt;
+        return AudioOutput::Clock::time_point(AudioOutput::Clock::duration(rep));
+    }
+
+  private:
+    std::atomic<AudioOutput::Clock::rep> m_rep{0};
+};
 
 } // namespace
 
@@ -71,6 +91,17 @@ struct AudioOutput::State {
     std::size_t m_speechHead = 0;
     AudioStreamPtr m_converter;
     int m_converterRate = 0;
+    // Guarded by m_speechMutex: the effect's last buffer carried speech; a flush since then makes the
+    // next speech a new start.
+    bool m_speechFlowing = false;
+    bool m_speechRestart = false;
+
+    // The latency probes (see audio.h).
+    AtomicTime m_speechQueued;
+    AtomicTime m_speechStart;
+    AtomicTime m_speechEnd;
+    std::atomic<std::uint64_t> m_speechFramesTaken{0};
+    std::atomic<int> m_deviceBufferFrames{0};
 
     void drainConverterLocked() {
         const int available = SDL_AudioStreamAvailable(m_converter.get());
@@ -84,6 +115,7 @@ struct AudioOutput::State {
     void clearSpeechLocked() {
         m_speech.clear();
         m_speechHead = 0;
+        m_speechRestart = true;
         if (m_converter) SDL_AudioStreamClear(m_converter.get());
     }
 
@@ -107,6 +139,14 @@ struct AudioOutput::State {
             if (copied > 0) {
                 std::memcpy(out, state->m_speech.data() + state->m_speechHead, copied);
                 state->m_speechHead += copied;
+                if (!state->m_speechFlowing || state->m_speechRestart) state->m_speechStart.set(Clock::now());
+                state->m_speechFlowing = true;
+                state->m_speechRestart = false;
+                state->m_speechFramesTaken.fetch_add(copied / static_cast<std::size_t>(state->m_frameBytes),
+                                                     std::memory_order_relaxed);
+            } else if (state->m_speechFlowing) {
+                state->m_speechEnd.set(Clock::now());
+                state->m_speechFlowing = false;
             }
             if (state->m_speechHead == state->m_speech.size()) {
                 state->m_speech.clear();
@@ -119,6 +159,14 @@ struct AudioOutput::State {
             }
         }
         if (copied < wanted) std::memset(out + copied, 0, wanted - copied); // signed 16-bit: silence is 0
+    }
+
+    // Runs on the audio thread after each device buffer has been mixed: length is the whole buffer.
+    static void postMix(void* userData, Uint8*, int length) {
+        auto* state = static_cast<State*>(userData);
+        const int frames = length / state->m_frameBytes;
+        if (frames > state->m_deviceBufferFrames.load(std::memory_order_relaxed))
+            state->m_deviceBufferFrames.store(frames, std::memory_order_relaxed);
     }
 };
 
@@ -144,6 +192,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open() {
     Mix_ReserveChannels(kReservedChannels);
     s.m_silence.assign(static_cast<std::size_t>(kDeviceChunkFrames * s.m_frameBytes), 0);
     s.m_silenceChunk.reset(Mix_QuickLoad_RAW(s.m_silence.data(), static_cast<Uint32>(s.m_silence.size())));
+    Mix_SetPostMix(&State::postMix, &s);
     if (s.m_silenceChunk && Mix_RegisterEffect(kSpeechChannel, State::speechEffect, nullptr, &s) != 0) {
         Mix_Volume(kSpeechChannel, MIX_MAX_VOLUME);
         Mix_PlayChannel(kSpeechChannel, s.m_silenceChunk.get(), -1);
@@ -157,6 +206,7 @@ AudioOutput::~AudioOutput() {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_UnregisterAllEffects(kSpeechChannel);
+        Mix_SetPostMix(nullptr, nullptr);
         s.m_music.reset();
         s.m_mediaView.reset();
         s.m_media.reset();
@@ -260,8 +310,10 @@ void AudioOutput::pushSpeech(std::span<const std::int16_t> samples, int sampleRa
         s.m_converterRate = s.m_converter ? sampleRate : 0;
         if (!s.m_converter) return;
     }
+    const bool wasEmpty = s.m_speechHead == s.m_speech.size();
     if (SDL_AudioStreamPut(s.m_converter.get(), samples.data(), static_cast<int>(samples.size_bytes())) == 0)
         s.drainConverterLocked();
+    if (wasEmpty && s.m_speechHead < s.m_speech.size()) s.m_speechQueued.set(Clock::now());
 }
 
 void AudioOutput::flushSpeech() {
@@ -273,6 +325,26 @@ bool AudioOutput::speechPending() const {
     const State& s = *m_state;
     std::lock_guard lock(s.m_speechMutex);
     return s.m_speechHead < s.m_speech.size();
+}
+
+std::optional<AudioOutput::Clock::time_point> AudioOutput::lastSpeechQueued() const {
+    return m_state->m_speechQueued.get();
+}
+
+std::optional<AudioOutput::Clock::time_point> AudioOutput::lastSpeechStart() const {
+    return m_state->m_speechStart.get();
+}
+
+std::optional<AudioOutput::Clock::time_point> AudioOutput::lastSpeechEnd() const {
+    return m_state->m_speechEnd.get();
+}
+
+std::uint64_t AudioOutput::speechFramesTaken() const {
+    return m_state->m_speechFramesTaken.load(std::memory_order_relaxed);
+}
+
+int AudioOutput::deviceBufferFrames() const {
+    return m_state->m_deviceBufferFrames.load(std::memory_order_relaxed);
 }
 
 } // namespace zorvel

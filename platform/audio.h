@@ -7,9 +7,11 @@
 
 #include "common/text.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace zorvel {
@@ -55,8 +57,31 @@ class AudioOutput : public PcmSink {
     bool mediaPlaying() const;
 
     void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) override;
+    // Speech the device has not yet taken is dropped at once: the device's next buffer carries no more of
+    // it, so a sentence falls silent within one device buffer of a stop.
     void flushSpeech() override;
     bool speechPending() const override;
+
+    // The device buffer asked for at open, in frames: 1024 frames at 44100 Hz are 23 ms, the most a
+    // sentence waits for the device to take it and the longest a stopped sentence goes on sounding.
+    static constexpr int kRequestedBufferFrames = 1024;
+
+    // Latency probes, always on (a few atomics written on the paths they watch); any thread may read
+    // them. Each is empty until its event first happens, and stays without a device.
+    using Clock = std::chrono::steady_clock;
+    // When speech samples last became ready for the device while none were queued before (the first
+    // push of a sentence, or the first after a flush).
+    std::optional<Clock::time_point> lastSpeechQueued() const;
+    // When the device last took the first samples of a sentence into its stream: the first device
+    // buffer carrying speech after one that carried none, or after a flush.
+    std::optional<Clock::time_point> lastSpeechStart() const;
+    // When the device last took a buffer without speech after one with speech: the end of a sentence,
+    // or the first buffer after a stop.
+    std::optional<Clock::time_point> lastSpeechEnd() const;
+    // Frames of speech (at the device rate) the device has taken so far.
+    std::uint64_t speechFramesTaken() const;
+    // The largest buffer, in frames, the device has asked the mixer to fill; 0 before its first.
+    int deviceBufferFrames() const;
 
   private:
     AudioOutput();

@@ -37,8 +37,8 @@ QString BalloonTip::toolTipOf(const QWidget* control) const {
     return m_tips.value(control);
 }
 
-void BalloonTip::showBalloon(const QPoint& screenPoint, const QString& text) {
-    present(screenPoint, text, true);
+void BalloonTip::showBalloon(const QPoint& screenPoint, const QString& text, bool withIcon) {
+    present(screenPoint, text, true, withIcon);
 }
 
 void BalloonTip::hideBalloon() {
@@ -99,8 +99,9 @@ void BalloonTip::ensureWidget() {
     m_widget = widget;
 }
 
-void BalloonTip::present(const QPoint& screenPoint, const QString& text, bool timed) {
+void BalloonTip::present(const QPoint& screenPoint, const QString& text, bool timed, bool withIcon) {
     ensureWidget();
+    m_iconLabel->setVisible(withIcon && !m_icon.isNull());
     m_textLabel->setText(text);
     m_widget->adjustSize();
     m_widget->move(screenPoint);

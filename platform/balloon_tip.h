@@ -29,8 +29,9 @@ class BalloonTip : public QObject {
     void attachToolTip(QWidget* control, const QString& text);
     QString toolTipOf(const QWidget* control) const;
 
-    // Shows a balloon at a screen point, replacing the one showing; it hides itself after 5 s.
-    void showBalloon(const QPoint& screenPoint, const QString& text);
+    // Shows a balloon at a screen point, replacing the one showing; it hides itself after 5 s. Without
+    // withIcon the balloon shows the text alone.
+    void showBalloon(const QPoint& screenPoint, const QString& text, bool withIcon = true);
     void hideBalloon();
 
     // The widget that shows tips and balloons (for tests); null before the first one.
@@ -43,7 +44,7 @@ class BalloonTip : public QObject {
 
   private:
     void ensureWidget();
-    void present(const QPoint& screenPoint, const QString& text, bool timed);
+    void present(const QPoint& screenPoint, const QString& text, bool timed, bool withIcon = true);
 
     QPixmap m_icon;
     QHash<const QObject*, QString> m_tips;

@@ -29,6 +29,11 @@ namespace zorvel {
 
 namespace {
 
+// The length of audio espeak synthesises before each callback. Short, so that the first samples of a
+// sentence reach the device a fraction of a millisecond after synthesis starts rather than once a long
+// buffer is full (espeak makes audio about a hundred times faster than it plays); each callback is cheap.
+constexpr int kSynthBufferMilliseconds = 20;
+
 // The rate -10..10 as words per minute: 0 is espeak's normal 175; each side is geometric, reaching
 // espeak's documented slowest (80) at -10 and its fastest (450) at 10. Rate 5 gives 281, -5 gives 118.
 int rateToWordsPerMinute(int rate) {
@@ -144,8 +149,8 @@ bool EspeakVoice::start() {
 
 bool EspeakVoice::startEngine() {
     if (!g_engineInitialised) {
-        const int rate =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kSynthBufferMilliseconds, nullptr,
+                                           espeakINITIALIZE_DONT_EXIT);
         if (rate <= 0) return false;
         g_engineInitialised = true;
         g_engineSampleRate = rate;

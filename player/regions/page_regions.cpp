@@ -1,13 +1,198 @@
 #include "player/regions/page_regions.h"
 
+#include "common/database.h"
+#include "platform/form.h"
+#include "player/player_globals.h"
 #include "player/window/player_window.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
 
 namespace zorvel {
 
+const char* const kPageRegionsQuery = "select * from 点读_听英点英_表 where 课文页码=? order by ID asc";
+
+namespace {
+
+constexpr std::string_view kLabelTemplate = "标签_原始";
+constexpr std::string_view kMarkerTemplate = "图片框_原始";
+constexpr std::string_view kPagePicture = "图片框_底图";
+
+// Copy names are unique for the program's lifetime, so a name never meets a copy still alive.
+unsigned long long g_copyCounter = 0;
+
+std::string copyName(std::string_view templateName) {
+    return std::string(templateName) + "#" + std::to_string(++g_copyCounter);
+}
+
+Text integerField(const RecordSet& records, std::string_view column) {
+    int value = 0;
+    records.readFieldInteger(column, value);
+    return intToText(value);
+}
+
+// Column names of 点读_听英点英_表, GBK as the database layer takes them.
+struct RegionColumns {
+    Text id = utf8ToGbk("ID");
+    Text unit = utf8ToGbk("单元");
+    Text chinese = utf8ToGbk("中文");
+    Text start = utf8ToGbk("开始时间");
+    Text end = utf8ToGbk("结束时间");
+    Text x1 = utf8ToGbk("X1");
+    Text x2 = utf8ToGbk("X2");
+    Text y1 = utf8ToGbk("Y1");
+    Text y2 = utf8ToGbk("Y2");
+    Text english = utf8ToGbk("英文");
+};
+
+const RegionColumns& regionColumns() {
+    static const RegionColumns columns;
+    return columns;
+}
+
+TextRow readPageRegion(const RecordSet& records) {
+    const RegionColumns& c = regionColumns();
+    TextRow row(kPageRegionFieldCount);
+    const Text start = records.readFieldText(c.start);
+    const Text end = records.readFieldText(c.end);
+    row[kRegionId] = integerField(records, c.id);
+    row[kRegionUnit] = integerField(records, c.unit);
+    row[kRegionChinese] = records.readFieldText(c.chinese);
+    row[kRegionStartMs] = timeTextToMilliseconds(start);
+    row[kRegionDurationMs] = durationMilliseconds(start, end);
+    row[kRegionX1] = integerField(records, c.x1);
+    row[kRegionX2] = records.readFieldText(c.x2);
+    row[kRegionY1] = integerField(records, c.y1);
+    row[kRegionY2] = records.readFieldText(c.y2);
+    row[kRegionEnglish] = records.readFieldText(c.english);
+    return row;
+}
+
+// A control of the list that is no longer a child of the page picture (its window has gone) is skipped:
+// only live copies are destroyed.
+void destroyCopy(PlayerWindow& window, const QWidget* page, QWidget* copy) {
+    if (!copy || !page || !page->children().contains(copy)) return;
+    const QByteArray name = copy->objectName().toUtf8();
+    window.form().deleteCopy(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+}
+
+} // namespace
+
+Text timeTextToMilliseconds(std::string_view time) {
+    const double minutes = textToReal(midText(time, 2, 2));
+    const double seconds = textToReal(midText(time, 5, 5));
+    return realToText((minutes * 60 + seconds) * 1000);
+}
+
+Text durationMilliseconds(std::string_view startTime, std::string_view endTime) {
+    const long long end = textToInt(timeTextToMilliseconds(endTime));
+    const long long start = textToInt(timeTextToMilliseconds(startTime));
+    return intToText(end - start);
+}
+
+int translationLabelWidth(std::size_t bytes) {
+    return static_cast<int>(static_cast<long long>(bytes) * 62 / 10);
+}
+
+RegionRect regionRectOf(const TextRow& row) {
+    if (row.size() < kPageRegionFieldCount) return {};
+    return {textToInt(row[kRegionX1]), textToInt(row[kRegionY1]), textToInt(row[kRegionX2]),
+            textToInt(row[kRegionY2])};
+}
+
+RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight) {
+    RegionControlPlaces places;
+    if (row.size() < kPageRegionFieldCount) return places;
+    const int x1 = textToInt(row[kRegionX1]);
+    const int y2 = textToInt(row[kRegionY2]);
+    const Text& chinese = row[kRegionChinese];
+    places.labelLeft = x1 - 8;
+    places.labelTop = y2;
+    places.labelWidth = translationLabelWidth(chinese.size());
+    places.markerLeft = x1 - 8;
+    places.markerTop = y2 + labelHeight - 25;
+    places.markerShown = !chinese.empty();
+    return places;
+}
+
+int findHitRegion(const TextTable& regions, int x, int y) {
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (regionContains(regionRectOf(regions[i]), x, y)) return static_cast<int>(i);
+    return -1;
+}
+
 void loadPageRegions(PlayerWindow& window) {
-    // The region markers and translation labels come with the page-regions feature; until then the
-    // page has no clickable regions.
-    (void)window;
+    PlayerGlobals& g = window.globals();
+    RecordSet& records = window.recordSet();
+    records.bind(window.databaseConnection());
+    destroyRegionControls(window);
+    g.pageRegions.clear();
+
+    static const Text query = utf8ToGbk(kPageRegionsQuery);
+    records.open(query, {static_cast<long long>(g.currentPage)});
+    if (records.recordCount() == 0) {
+        records.close();
+        return;
+    }
+    TextTable read;
+    records.moveFirst();
+    while (!records.atEnd()) {
+        read.push_back(readPageRegion(records));
+        records.moveNext();
+    }
+    records.close();
+    if (read.empty()) return;
+
+    g.pageRegions = std::move(read);
+    createRegionControls(window);
+    const std::size_t n =
+        std::min({g.pageRegions.size(), g.translationLabels.size(), g.regionMarkers.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const TextRow& row = g.pageRegions[i];
+        QWidget* label = g.translationLabels[i];
+        QWidget* marker = g.regionMarkers[i];
+        if (!label || !marker) continue;
+        const RegionControlPlaces places = regionControlPlaces(row, controlRect(label).height());
+        moveControl(label, places.labelLeft, places.labelTop);
+        moveControl(marker, places.markerLeft, places.markerTop);
+        setCaption(label, row[kRegionChinese]);
+        if (!places.markerShown) {
+            label->hide();
+            marker->hide();
+        } else {
+            moveControl(label, places.labelLeft, places.labelTop, places.labelWidth);
+            marker->show();
+        }
+    }
+}
+
+void destroyRegionControls(PlayerWindow& window) {
+    PlayerGlobals& g = window.globals();
+    const QWidget* page = window.control(kPagePicture);
+    for (std::size_t i = 0; i < g.regionMarkers.size(); ++i) {
+        destroyCopy(window, page, g.regionMarkers[i]);
+        if (i < g.translationLabels.size()) destroyCopy(window, page, g.translationLabels[i]);
+    }
+    g.regionMarkers.clear();
+    g.translationLabels.clear();
+}
+
+void createRegionControls(PlayerWindow& window) {
+    PlayerGlobals& g = window.globals();
+    for (std::size_t i = 0; i < g.pageRegions.size(); ++i) {
+        QWidget* label = window.form().copyControl(kLabelTemplate, copyName(kLabelTemplate));
+        QWidget* marker = window.form().copyControl(kMarkerTemplate, copyName(kMarkerTemplate));
+        // Clicks on a marker or a shown translation reach the page picture beneath: the regions are
+        // tested there, and a label must not hide the region it lies over.
+        for (QWidget* copy : {label, marker})
+            if (copy) copy->setAttribute(Qt::WA_TransparentForMouseEvents);
+        g.translationLabels.push_back(label);
+        g.regionMarkers.push_back(marker);
+    }
+    if (QWidget* marker = window.control(kMarkerTemplate)) marker->hide();
+    if (QWidget* label = window.control(kLabelTemplate)) label->hide();
 }
 
 } // namespace zorvel

@@ -1,11 +1,72 @@
 #pragma once
+// The regions of the page shown: the PageRegion rows of globals.pageRegions and, per region, a hidden
+// translation label and a red marker, copies of the templates 标签_原始 and 图片框_原始 on 图片框_底图.
+// Coordinates are client pixels of the page picture box (RegionRect). Texts are GBK.
+
+#include "common/records.h"
+#include "common/text.h"
+#include "player/player_globals.h" // TextRow, TextTable
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace zorvel {
 
 class PlayerWindow;
 
-// Reads the regions of globals.currentPage from the region table and builds their markers and
-// translation labels. Not filled in yet: it loads nothing.
+// The ten texts of a PageRegion row, in this order (0-based indices into a TextRow).
+enum PageRegionField : std::size_t {
+    kRegionId = 0,
+    kRegionUnit = 1,
+    kRegionChinese = 2,
+    kRegionStartMs = 3,
+    kRegionDurationMs = 4,
+    kRegionX1 = 5,
+    kRegionX2 = 6,
+    kRegionY1 = 7,
+    kRegionY2 = 8,
+    kRegionEnglish = 9,
+    kPageRegionFieldCount = 10,
+};
+
+// A time text "[mm:ss.xx]" (minutes in bytes 2-3, seconds in bytes 5-9) as milliseconds, written with at
+// most 13 significant digits ("%.13g"). What does not read as a number counts as 0: NULL or "" give "0".
+Text timeTextToMilliseconds(std::string_view time);
+// textToInt(ms(end)) - textToInt(ms(start)) as decimal text; a missing end gives minus the start.
+Text durationMilliseconds(std::string_view startTime, std::string_view endTime);
+
+// trunc(bytes x 6.2), computed as 62 x bytes / 10 so that 4 bytes give 24 and 10 give 62.
+int translationLabelWidth(std::size_t bytes);
+
+// The four coordinates of a PageRegion row, each through textToInt ("345.00000000" is 345).
+RegionRect regionRectOf(const TextRow& row);
+
+// Where the two controls of one region go, in client pixels of the page picture box.
+struct RegionControlPlaces {
+    int labelLeft = 0;        // X1 - 8
+    int labelTop = 0;         // Y2
+    int labelWidth = 0;       // trunc(bytes x 6.2); unused when the Chinese is empty
+    int markerLeft = 0;       // X1 - 8
+    int markerTop = 0;        // Y2 + labelHeight - 25
+    bool markerShown = false; // only with a Chinese text
+};
+RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight);
+
+// Row of the first region, in table order, that holds (x, y) strictly inside; -1 when none does.
+// 0-based.
+int findHitRegion(const TextTable& regions, int x, int y);
+
+// The region table's query for a page (UTF-8 source text); the page number is bound as its one parameter.
+extern const char* const kPageRegionsQuery;
+
+// Reads the regions of globals.currentPage in ascending ID order into globals.pageRegions and gives each
+// its label (hidden) and marker (shown with a Chinese text). The controls of the previous load go first.
+// A database that is not open, or a page without rows, leaves no regions and no controls.
 void loadPageRegions(PlayerWindow& window);
+// Destroys the markers and labels of the previous load and empties both lists.
+void destroyRegionControls(PlayerWindow& window);
+// One label and one marker per row of globals.pageRegions, appended to the lists; hides the templates.
+void createRegionControls(PlayerWindow& window);
 
 } // namespace zorvel

@@ -9,8 +9,10 @@
 #include "platform/shaped_window.h"
 #include "platform/speech.h"
 #include "player/player_globals.h"
+#include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
 #include "player/settings.h"
+#include "player/translations/translations.h"
 #include "player/voices/voice_settings.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
@@ -47,6 +49,8 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     m_recordSet.bind(m_connection);
     m_form = buildForm(this, playerWindowForm());
     connectVoiceSettings(*this);
+    connectClickToRead(*this);
+    connectTranslations(*this);
 }
 
 PlayerWindow::~PlayerWindow() = default;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,18 @@ TEST(AudioNoDevice, everyOperation_isSilentAndHarmless) {
     output->pushSpeech(samples, 22050);
     EXPECT_FALSE(output->speechPending());
     output->flushSpeech();
+}
+
+TEST(AudioNoDevice, latencyProbes_stayEmpty) {
+    DriverOverride driver("no-such-driver");
+    auto output = AudioOutput::open();
+    output->pushSpeech(tone(0.2, 22050), 22050);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(output->lastSpeechQueued().has_value());
+    EXPECT_FALSE(output->lastSpeechStart().has_value());
+    EXPECT_FALSE(output->lastSpeechEnd().has_value());
+    EXPECT_EQ(output->speechFramesTaken(), 0u);
+    EXPECT_EQ(output->deviceBufferFrames(), 0);
 }
 
 TEST(AudioNoDevice, aDeviceOpensAgainAfterwards) {
@@ -215,5 +228,44 @@ TEST_F(AudioDevice, speechFromAnotherThread_whileTheWindowThreadControlsMusic) {
     }
     producer.join();
     m_output->flushSpeech();
+    EXPECT_FALSE(m_output->speechPending());
+}
+
+// A sentence waits at most one device buffer to be taken, and sounds on at most one buffer after a stop.
+TEST_F(AudioDevice, deviceBuffer_isAtMost1024Frames) {
+    EXPECT_TRUE(waitFor([&] { return m_output->deviceBufferFrames() > 0; }));
+    EXPECT_LE(m_output->deviceBufferFrames(), 1024);
+    EXPECT_EQ(AudioOutput::kRequestedBufferFrames, 1024);
+}
+
+bool atOrAfter(const std::optional<AudioOutput::Clock::time_point>& at, AudioOutput::Clock::time_point than) {
+    return at && *at >= than;
+}
+
+// The probes follow a sentence through the device: queued, taken, and after a flush no more taken; a
+// sentence pushed right after a flush counts as a new start even though no silent buffer came between.
+TEST_F(AudioDevice, speechProbes_followQueueTakeAndFlush) {
+    const auto pushed = AudioOutput::Clock::now();
+    m_output->pushSpeech(tone(2.0, 22050), 22050);
+    ASSERT_TRUE(atOrAfter(m_output->lastSpeechQueued(), pushed)) << "queued as the push returns";
+    ASSERT_TRUE(waitFor([&] { return atOrAfter(m_output->lastSpeechStart(), pushed); }));
+    EXPECT_LE(*m_output->lastSpeechQueued(), *m_output->lastSpeechStart());
+    ASSERT_TRUE(waitFor([&] { return m_output->speechFramesTaken() > 0; }));
+
+    const auto firstStart = *m_output->lastSpeechStart();
+    const auto flushed = AudioOutput::Clock::now();
+    m_output->flushSpeech();
+    m_output->pushSpeech(tone(2.0, 22050), 22050);
+    EXPECT_TRUE(waitFor([&] {
+        const auto start = m_output->lastSpeechStart();
+        return start && *start > firstStart && *start >= flushed;
+    })) << "the sentence after the flush is a new start";
+
+    const auto stopped = AudioOutput::Clock::now();
+    m_output->flushSpeech();
+    const std::uint64_t takenAtFlush = m_output->speechFramesTaken();
+    EXPECT_TRUE(waitFor([&] { return atOrAfter(m_output->lastSpeechEnd(), stopped); }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(m_output->speechFramesTaken(), takenAtFlush) << "nothing is taken after a flush";
     EXPECT_FALSE(m_output->speechPending());
 }

@@ -1,3 +1,5 @@
+#include "tests/platform/disk_audio_support.h"
+
 #include "platform/audio.h"
 #include "platform/speech.h"
 
@@ -7,10 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +42,8 @@ class RecordingSink : public PcmSink {
         std::lock_guard lock(m_mutex);
         m_total += samples.size();
         m_held += samples.size();
+        m_largestPush = std::max(m_largestPush, samples.size());
+        ++m_pushes;
         m_rate = sampleRate;
     }
     void flushSpeech() override {
@@ -60,12 +62,22 @@ class RecordingSink : public PcmSink {
         std::lock_guard lock(m_mutex);
         return m_rate;
     }
+    std::size_t largestPush() const {
+        std::lock_guard lock(m_mutex);
+        return m_largestPush;
+    }
+    std::size_t pushes() const {
+        std::lock_guard lock(m_mutex);
+        return m_pushes;
+    }
 
   private:
     const bool m_holdsSamples;
     mutable std::mutex m_mutex;
     std::size_t m_total = 0;
     std::size_t m_held = 0;
+    std::size_t m_largestPush = 0;
+    std::size_t m_pushes = 0;
     int m_rate = 0;
 };
 
@@ -201,6 +213,17 @@ TEST_F(SpeechEspeak, queuedTexts_areAllSpokenInTurn) {
     EXPECT_LT(three, one * 7 / 2);
 }
 
+// A sentence reaches the sink piece by piece as it is synthesised, each piece a few tens of milliseconds
+// of audio: the device can start on the first while the rest is still being made.
+TEST_F(SpeechEspeak, sentence_reachesTheSinkInShortPieces) {
+    m_voice->speak(kLongText);
+    ASSERT_TRUE(waitFor([&] { return !m_voice->isSpeaking(); }));
+    ASSERT_GT(m_sink.total(), 0u);
+    const std::size_t fiftyMilliseconds = static_cast<std::size_t>(m_sink.rate()) / 20;
+    EXPECT_LE(m_sink.largestPush(), fiftyMilliseconds);
+    EXPECT_GE(m_sink.pushes(), m_sink.total() / fiftyMilliseconds);
+}
+
 TEST_F(SpeechEspeak, emptyText_speaksNothing) {
     EXPECT_TRUE(m_voice->speak(""));
     EXPECT_FALSE(m_voice->isSpeaking());
@@ -256,22 +279,42 @@ TEST(SpeechEspeakAudio, speakThenStop_leavesNothingPendingOnTheDevice) {
     EXPECT_FALSE(output->speechPending());
 }
 
+// The device's own view of a stop: once stop has returned, no buffer it fills carries the sentence.
+TEST(SpeechEspeakAudio, stop_deviceTakesNoMoreSpeechAndGoesSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto output = AudioOutput::open();
+    if (!output->hasDevice()) GTEST_SKIP() << "no audio device";
+    auto voice = createSpeechVoice(*output);
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    const auto spoken = std::chrono::steady_clock::now();
+    voice->speak(kLongText);
+    ASSERT_TRUE(waitFor([&] {
+        const auto start = output->lastSpeechStart();
+        return start && *start >= spoken;
+    }));
+    const auto queued = output->lastSpeechQueued();
+    ASSERT_TRUE(queued.has_value());
+    EXPECT_GE(*queued, spoken);
+
+    const auto stopped = std::chrono::steady_clock::now();
+    voice->stop();
+    const std::uint64_t takenAtStop = output->speechFramesTaken();
+    EXPECT_GT(takenAtStop, 0u);
+    EXPECT_TRUE(waitFor([&] {
+        const auto end = output->lastSpeechEnd();
+        return end && *end >= stopped;
+    })) << "the device fills a buffer without speech after the stop";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(output->speechFramesTaken(), takenAtStop);
+}
+
 // The whole road: espeak-ng synthesises, the device plays through SDL's disk driver into a file.
 TEST(SpeechEspeakAudio, speakGoodMorning_isHeardOnTheDevice) {
     const std::string file =
         std::string(ZORVEL_TEST_BINARY_DIR) + "/speech_e2e_" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
-    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
-    const std::string savedDriver = oldDriver ? oldDriver : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
-        auto output = AudioOutput::open();
-        if (oldDriver)
-            setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
+        auto output = zorvel::testing::openDiskAudio(file);
         ASSERT_TRUE(output->hasDevice());
         auto voice = createSpeechVoice(*output);
         ASSERT_TRUE(voiceAvailable(voice.get()));
@@ -282,18 +325,8 @@ TEST(SpeechEspeakAudio, speakGoodMorning_isHeardOnTheDevice) {
         std::this_thread::sleep_for(300ms);
     }
 
-    // The device format is 44100 Hz signed 16-bit stereo.
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in.good());
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t samples = bytes.size() / 2;
-    std::size_t loudFrames = 0;
-    for (std::size_t i = 0; i + 1 < samples; i += 2) {
-        std::int16_t left = 0;
-        std::memcpy(&left, bytes.data() + 2 * i, 2);
-        if (left > 300 || left < -300) ++loudFrames;
-    }
-    const double loudSeconds = static_cast<double>(loudFrames) / 44100.0;
+    ASSERT_TRUE(std::ifstream(file, std::ios::binary).good());
+    const double loudSeconds = zorvel::testing::loudSeconds(file);
     RecordProperty("loudSeconds", std::to_string(loudSeconds));
     EXPECT_GT(loudSeconds, 0.5);
     EXPECT_LT(loudSeconds, 15.0);

@@ -1,0 +1,67 @@
+#include "player/translations/translations.h"
+
+#include "platform/audio.h"
+#include "platform/form.h"
+#include "platform/message_box.h"
+#include "platform/qt_text.h"
+#include "player/player_globals.h"
+#include "player/regions/page_regions.h"
+#include "player/window/player_window.h"
+#include "player/window/window_routines.h"
+
+#include <QPushButton>
+
+namespace zorvel {
+
+namespace {
+constexpr std::string_view kTranslationButton = "超级按钮_中文翻译";
+} // namespace
+
+bool translationRefusedOnPage(int page) {
+    return page == 0 || (page >= 54 && page <= 60);
+}
+
+void onTranslationButtonClicked(PlayerWindow& window) {
+    if (AudioOutput* audio = window.globals().audio.get()) audio->stopMp3();
+    hideUnitTestTabs(window);
+    if (translationRefusedOnPage(window.globals().currentPage)) {
+        showMessage(gbk("搞错没有，这一页也要翻译吗？"));
+        return;
+    }
+    QWidget* button = window.control(kTranslationButton);
+    setCaption(button, sameText(caption(button), gbk("显示中文")) ? gbk("隐藏中文") : gbk("显示中文"));
+    if (sameText(caption(button), gbk("隐藏中文")))
+        showTranslations(window);
+    else
+        hideTranslations(window);
+    resetAnimationList(window);
+}
+
+void showTranslations(PlayerWindow& window) {
+    for (QWidget* label : window.globals().translationLabels) {
+        if (!label) continue;
+        const std::size_t bytes = caption(label).size();
+        if (bytes == 0) {
+            label->hide();
+        } else {
+            const QRect now = controlRect(label);
+            moveControl(label, now.left(), now.top(), translationLabelWidth(bytes));
+            label->show();
+        }
+    }
+    setCaption(window.control(kTranslationButton), gbk("隐藏中文"));
+}
+
+void hideTranslations(PlayerWindow& window) {
+    setCaption(window.control(kTranslationButton), gbk("显示中文"));
+    for (QWidget* label : window.globals().translationLabels)
+        if (label) label->hide();
+}
+
+void connectTranslations(PlayerWindow& window) {
+    PlayerWindow* w = &window;
+    if (auto* button = window.get<QPushButton>(kTranslationButton))
+        QObject::connect(button, &QPushButton::clicked, w, [w] { onTranslationButtonClicked(*w); });
+}
+
+} // namespace zorvel

@@ -1,0 +1,128 @@
+#pragma once
+// A started PlayerWindow on a content copy, with a voice that records the order of its calls, and
+// helpers that put rows of the region table on pages the demo content leaves empty.
+
+#include "player_test_support.h"
+
+#include "common/database.h"
+#include "platform/form.h"
+#include "platform/message_box.h"
+#include "platform/qt_text.h"
+#include "platform/screen.h"
+#include "platform/speech_fake.h"
+#include "player/player_globals.h"
+#include "player/regions/page_regions.h"
+#include "player/window/player_window.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorvel::testing {
+
+// Pages without rows in the demo content.
+constexpr int kRegionTestPage = 98;
+constexpr int kEmptyTestPage = 96;
+
+// A fake voice that also keeps one log of stops and speaks, in call order.
+class OrderedFakeVoice : public FakeSpeechVoice {
+  public:
+    bool speak(std::string_view text) override {
+        m_calls.push_back("speak:" + std::string(text));
+        return FakeSpeechVoice::speak(text);
+    }
+    bool stop() override {
+        m_calls.push_back("stop");
+        return FakeSpeechVoice::stop();
+    }
+    std::vector<std::string> m_calls;
+};
+
+// One row of 点读_听英点英_表; strings are UTF-8 (converted to GBK), null pointers are NULL.
+struct RegionInsert {
+    long long id = 0; // 0: numbered by the database
+    int page = kRegionTestPage;
+    const char* english = "";
+    const char* chinese = "";
+    int x1 = 0;
+    int y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    const char* startTime = nullptr;
+    const char* endTime = nullptr;
+    bool withUnit = true;
+};
+
+class RegionWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        application();
+        auto voice = std::make_unique<OrderedFakeVoice>();
+        m_voice = voice.get();
+        m_globals.speechVoice = std::move(voice);
+        m_window = std::make_unique<PlayerWindow>(m_globals);
+        m_window->onPlayerWindowCreated();
+        ASSERT_TRUE(m_window->databaseConnection().isOpen());
+        for (int page : {kRegionTestPage, kEmptyTestPage})
+            ASSERT_TRUE(m_window->databaseConnection().execute(
+                utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"), {static_cast<long long>(page)}));
+    }
+    void TearDown() override { m_window.reset(); }
+
+    void insertRegion(const RegionInsert& r) {
+        SqlParams params;
+        auto text = [&](const char* utf8) {
+            if (utf8)
+                params.emplace_back(utf8ToGbk(utf8));
+            else
+                params.emplace_back(std::monostate{});
+        };
+        if (r.id)
+            params.emplace_back(r.id);
+        else
+            params.emplace_back(std::monostate{});
+        if (r.withUnit)
+            params.emplace_back(1LL);
+        else
+            params.emplace_back(std::monostate{});
+        params.emplace_back(static_cast<double>(r.page));
+        text(r.english);
+        text(r.chinese);
+        params.emplace_back(static_cast<long long>(r.x1));
+        params.emplace_back(static_cast<long long>(r.y1));
+        params.emplace_back(r.x2);
+        params.emplace_back(r.y2);
+        text(r.startTime);
+        text(r.endTime);
+        ASSERT_TRUE(m_window->databaseConnection().execute(
+            utf8ToGbk(
+                "insert into 点读_听英点英_表 (ID, 单元, 课文页码, 英文, 中文, X1, Y1, X2, Y2, 开始时间, "
+                "结束时间) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            params));
+    }
+
+    void showPage(int page) {
+        m_globals.currentPage = page;
+        loadPageRegions(*m_window);
+    }
+
+    // The copies of a template that live on the page picture now.
+    int liveCopies(const char* templateName) const {
+        const QString prefix = QString::fromUtf8(templateName) + QLatin1Char('#');
+        int count = 0;
+        for (const QObject* child : m_window->control("图片框_底图")->children())
+            if (child->objectName().startsWith(prefix)) ++count;
+        return count;
+    }
+
+    TemporaryRunDirectory m_run;
+    ScopedFakeMessages m_messages;
+    ScopedFakeScreenSize m_screen{{1024, 768}};
+    PlayerGlobals m_globals;
+    OrderedFakeVoice* m_voice = nullptr;
+    std::unique_ptr<PlayerWindow> m_window; // last: goes before the globals it uses
+};
+
+} // namespace zorvel::testing

@@ -1,0 +1,191 @@
+// The page's regions: reading the rows, their ten texts, and the markers and labels on the page picture.
+
+#include "region_test_support.h"
+
+using namespace zorvel;
+using namespace zorvel::testing;
+
+namespace {
+
+struct TimeCase {
+    const char* start; // null: NULL
+    const char* end;
+    const char* startMs;
+    const char* durationMs;
+};
+
+TEST(RegionTimes, timeTexts_turnIntoMillisecondsAndDuration) {
+    const TimeCase cases[] = {
+        {"[01:02.50]", "[01:05.75]", "62500", "3250"},
+        {"[00:03.00]", nullptr, "3000", "-3000"},
+        {nullptr, nullptr, "0", "0"},
+        {"", "", "0", "0"},
+        {"[10:00.01]", "[10:00.02]", "600010", "10"},
+        {"[00:0", "[00:01.5", "0", "1500"}, // cut short: only what stands at the byte positions counts
+        {"garbage", "[xx:yy.zz]", "0", "0"},
+    };
+    for (const TimeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.start ? c.start : "NULL") + " " + (c.end ? c.end : "NULL"));
+        const std::string start = c.start ? c.start : "";
+        const std::string end = c.end ? c.end : "";
+        EXPECT_EQ(timeTextToMilliseconds(start), c.startMs);
+        EXPECT_EQ(durationMilliseconds(start, end), c.durationMs);
+    }
+}
+
+TEST(RegionGeometry, labelWidth_truncatesBytesTimesSixPointTwo) {
+    const std::pair<std::size_t, int> cases[] = {{0, 0},  {1, 6},   {2, 12},  {4, 24},
+                                                 {5, 31}, {10, 62}, {30, 186}};
+    for (const auto& [bytes, width] : cases)
+        EXPECT_EQ(translationLabelWidth(bytes), width) << bytes;
+}
+
+TEST(RegionGeometry, placesFollowX1AndY2_markerOnlyWithChinese) {
+    TextRow row(kPageRegionFieldCount);
+    row[kRegionX1] = "100";
+    row[kRegionY2] = "200.00000000";
+    row[kRegionChinese] = gbk("你好");
+    RegionControlPlaces p = regionControlPlaces(row, 15);
+    EXPECT_EQ(p.labelLeft, 92);
+    EXPECT_EQ(p.labelTop, 200);
+    EXPECT_EQ(p.labelWidth, 24);
+    EXPECT_EQ(p.markerLeft, 92);
+    EXPECT_EQ(p.markerTop, 190);
+    EXPECT_TRUE(p.markerShown);
+
+    row[kRegionChinese].clear();
+    row[kRegionX1] = "3";
+    p = regionControlPlaces(row, 15);
+    EXPECT_EQ(p.labelLeft, -5);
+    EXPECT_FALSE(p.markerShown);
+}
+
+using PageRegions = RegionWindowTest;
+
+TEST_F(PageRegions, rowsInsertedAsId7_3_5_areReadInAscendingIdOrder) {
+    insertRegion({.id = 90007, .english = "seven", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    insertRegion({.id = 90003, .english = "three", .x1 = 600, .y1 = 600, .x2 = 650, .y2 = 650});
+    insertRegion({.id = 90005, .english = "five", .x1 = 300, .y1 = 300, .x2 = 350, .y2 = 350});
+    showPage(kRegionTestPage);
+
+    ASSERT_EQ(m_globals.pageRegions.size(), 3u);
+    EXPECT_EQ(m_globals.pageRegions[0][kRegionId], "90003");
+    EXPECT_EQ(m_globals.pageRegions[1][kRegionId], "90005");
+    EXPECT_EQ(m_globals.pageRegions[2][kRegionId], "90007");
+    EXPECT_EQ(m_globals.pageRegions[2][kRegionEnglish], "seven");
+    for (const TextRow& row : m_globals.pageRegions)
+        EXPECT_EQ(row.size(), kPageRegionFieldCount);
+    EXPECT_EQ(m_globals.translationLabels.size(), 3u);
+    EXPECT_EQ(m_globals.regionMarkers.size(), 3u);
+}
+
+TEST_F(PageRegions, emptyPageAfterAFullOne_leavesNoRegionsAndNoControls) {
+    insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    insertRegion({.english = "b", .chinese = "乙", .x1 = 60, .y1 = 10, .x2 = 90, .y2 = 50});
+    showPage(kRegionTestPage);
+    ASSERT_EQ(liveCopies("标签_原始"), 2);
+    ASSERT_EQ(liveCopies("图片框_原始"), 2);
+
+    showPage(kEmptyTestPage);
+    EXPECT_TRUE(m_globals.pageRegions.empty());
+    EXPECT_TRUE(m_globals.translationLabels.empty());
+    EXPECT_TRUE(m_globals.regionMarkers.empty());
+    EXPECT_EQ(liveCopies("标签_原始"), 0);
+    EXPECT_EQ(liveCopies("图片框_原始"), 0);
+}
+
+TEST_F(PageRegions, samePageTwice_givesSameRowsWithNewControls) {
+    insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    showPage(kRegionTestPage);
+    const TextTable first = m_globals.pageRegions;
+    const QString firstLabel = m_globals.translationLabels.at(0)->objectName();
+    showPage(kRegionTestPage);
+    EXPECT_EQ(m_globals.pageRegions, first);
+    EXPECT_NE(m_globals.translationLabels.at(0)->objectName(), firstLabel);
+    EXPECT_EQ(liveCopies("标签_原始"), 1);
+    EXPECT_EQ(liveCopies("图片框_原始"), 1);
+}
+
+TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWithChinese) {
+    insertRegion(
+        {.id = 90001, .english = "hello", .chinese = "你好", .x1 = 100, .y1 = 150, .x2 = 300, .y2 = 200});
+    insertRegion(
+        {.id = 90002, .english = "no chinese", .chinese = "", .x1 = 400, .y1 = 150, .x2 = 500, .y2 = 200});
+    insertRegion(
+        {.id = 90003, .english = "at the edge", .chinese = "边", .x1 = 4, .y1 = 300, .x2 = 60, .y2 = 345});
+    showPage(kRegionTestPage);
+    ASSERT_EQ(m_globals.translationLabels.size(), 3u);
+    const auto& labels = m_globals.translationLabels;
+    const auto& markers = m_globals.regionMarkers;
+
+    EXPECT_EQ(controlRect(labels[0]), QRect(92, 200, 24, 15));
+    EXPECT_TRUE(labels[0]->isHidden());
+    EXPECT_EQ(caption(labels[0]), gbk("你好"));
+    EXPECT_EQ(controlRect(markers[0]), QRect(92, 190, 9, 9));
+    EXPECT_FALSE(markers[0]->isHidden());
+    EXPECT_EQ(markers[0]->parentWidget(), m_window->control("图片框_底图"));
+
+    EXPECT_TRUE(labels[1]->isHidden());
+    EXPECT_TRUE(markers[1]->isHidden());
+    EXPECT_EQ(m_globals.pageRegions[1][kRegionEnglish], "no chinese");
+
+    EXPECT_EQ(controlRect(labels[2]).topLeft(), QPoint(-4, 345));
+    EXPECT_EQ(controlRect(markers[2]).topLeft(), QPoint(-4, 335));
+
+    EXPECT_TRUE(m_window->control("标签_原始")->isHidden());
+    EXPECT_TRUE(m_window->control("图片框_原始")->isHidden());
+}
+
+TEST_F(PageRegions, rowOfTheAuthoringTool_readsNullFieldsAsZeroAndDoubleY2WithEightDecimals) {
+    insertRegion({.english = "Hello!",
+                  .chinese = "你好！",
+                  .x1 = 10,
+                  .y1 = 20,
+                  .x2 = 110,
+                  .y2 = 345,
+                  .withUnit = false});
+    showPage(kRegionTestPage);
+    ASSERT_EQ(m_globals.pageRegions.size(), 1u);
+    const TextRow& row = m_globals.pageRegions[0];
+    EXPECT_NE(row[kRegionId], "0");
+    EXPECT_EQ(row[kRegionUnit], "0");
+    EXPECT_EQ(row[kRegionStartMs], "0");
+    EXPECT_EQ(row[kRegionDurationMs], "0");
+    EXPECT_EQ(row[kRegionX1], "10");
+    EXPECT_EQ(row[kRegionY1], "20");
+    EXPECT_EQ(row[kRegionX2], "110.00000000");
+    EXPECT_EQ(row[kRegionY2], "345.00000000");
+    EXPECT_EQ(row[kRegionChinese], gbk("你好！"));
+    EXPECT_EQ(controlRect(m_globals.translationLabels[0]).top(), 345);
+}
+
+TEST_F(PageRegions, timesOfARow_areHeldAsMilliseconds) {
+    insertRegion({.english = "t1",
+                  .x1 = 1,
+                  .y1 = 1,
+                  .x2 = 5,
+                  .y2 = 5,
+                  .startTime = "[01:02.50]",
+                  .endTime = "[01:05.75]"});
+    insertRegion({.english = "t2", .x1 = 1, .y1 = 1, .x2 = 5, .y2 = 5, .startTime = "[00:03.00]"});
+    showPage(kRegionTestPage);
+    ASSERT_EQ(m_globals.pageRegions.size(), 2u);
+    EXPECT_EQ(m_globals.pageRegions[0][kRegionUnit], "1");
+    EXPECT_EQ(m_globals.pageRegions[0][kRegionStartMs], "62500");
+    EXPECT_EQ(m_globals.pageRegions[0][kRegionDurationMs], "3250");
+    EXPECT_EQ(m_globals.pageRegions[1][kRegionStartMs], "3000");
+    EXPECT_EQ(m_globals.pageRegions[1][kRegionDurationMs], "-3000");
+}
+
+TEST_F(PageRegions, closedDatabase_leavesNoRegionsAndRemovesTheOldControls) {
+    insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    showPage(kRegionTestPage);
+    ASSERT_EQ(liveCopies("图片框_原始"), 1);
+    m_window->databaseConnection().close();
+    showPage(kRegionTestPage);
+    EXPECT_TRUE(m_globals.pageRegions.empty());
+    EXPECT_EQ(liveCopies("图片框_原始"), 0);
+    EXPECT_TRUE(m_messages.m_shown.empty());
+}
+
+} // namespace
