@@ -81,7 +81,13 @@ bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
 
 void BalloonTip::ensureWidget() {
     if (m_widget) return;
-    auto* widget = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // Transparent for input: a balloon opens at the pointer, and the pointer's next click belongs to the
+    // window beneath it. The xcb plugin adds the stays-on-top and bypass hints to every tool tip and, when
+    // they were not asked for, makes a new native window on the first show that is no longer
+    // transparent; asking for them keeps the first one.
+    auto* widget = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
+                                           Qt::WindowTransparentForInput);
     widget->setAttribute(Qt::WA_ShowWithoutActivating);
     widget->setFrameShape(QFrame::Box);
     widget->setStyleSheet(

@@ -33,8 +33,9 @@ class PagePictureMouseFilter : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-            return QObject::eventFilter(watched, event);
+        // Qt delivers the second press of a double click as MouseButtonDblClick only: it is a press too.
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (!press && type != QEvent::MouseButtonRelease) return QObject::eventFilter(watched, event);
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
         QPoint origin;
@@ -43,7 +44,7 @@ class PagePictureMouseFilter : public QObject {
         const QPointF at = mouse->position();
         const int x = static_cast<int>(std::floor(at.x())) - origin.x();
         const int y = static_cast<int>(std::floor(at.y())) - origin.y();
-        if (type == QEvent::MouseButtonPress)
+        if (press)
             onPagePictureMousePressed(m_window, x, y);
         else
             onPagePictureMouseReleased(m_window, x, y);

@@ -190,6 +190,20 @@ TEST_F(ClickRoad, realMouseEvents_useClientPixelsInsideTheBorderAndAppendOneLine
     EXPECT_EQ(m_voice->m_calls.size(), 2u);
 }
 
+TEST_F(ClickRoad, doubleClick_writesTwoWholeLinesAndReadsTwice) {
+    // Through the window system's path, where Qt turns the second press into a double-click event.
+    m_window->control("图片框_版权显示")->hide(); // the cover picture of the remembered page 0
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QWidget* page = m_window->control("图片框_底图");
+    setCaption(m_window->control("编辑框1"), Text());
+    const QPoint at = page->mapTo(m_window.get(), QPoint(102, 102));
+    ASSERT_EQ(m_window->childAt(at), page);
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(readOut(), "101 101  101 101\r\n101 101  101 101\r\n");
+    EXPECT_EQ(m_voice->m_calls, (std::vector<std::string>{"stop", "speak:Apple", "stop", "speak:Apple"}));
+}
+
 TEST_F(ClickRoad, markerAndShownLabel_letTheClickThroughToThePage) {
     QWidget* label = m_globals.translationLabels.at(0);
     label->show();
