@@ -13,7 +13,7 @@
 #include <memory>
 
 // Last: Xlib defines macros (None, Bool, Status...) that clash with the headers above.
-#include <X11/Xlib.h>
+#include "tests/x11/x11_test_support.h"
 #undef None
 #undef Bool
 #undef Status
@@ -22,19 +22,9 @@ using namespace zorvel;
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
+using zorvel::testing::DisplayCloser;
 
-// The top-level window that the server gives a pointer event at a root point to (0 for the root).
-Window topLevelAt(Display* display, int x, int y) {
-    Window child = 0;
-    int childX = 0;
-    int childY = 0;
-    const Window root = DefaultRootWindow(display);
-    XTranslateCoordinates(display, root, root, x, y, &childX, &childY, &child);
-    return child;
-}
+using zorvel::testing::topLevelAt;
 
 // A viewable child of the root with exactly that geometry, or 0.
 Window viewableTopLevelAt(Display* display, const QRect& geometry) {

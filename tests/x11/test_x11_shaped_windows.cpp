@@ -20,7 +20,7 @@
 #include <memory>
 
 // Last: Xlib defines macros (None, Bool, Status...) that clash with the headers above.
-#include <X11/Xlib.h>
+#include "tests/x11/x11_test_support.h"
 #include <X11/extensions/shape.h>
 #undef None
 #undef Bool
@@ -32,22 +32,12 @@ namespace {
 
 QApplication& application() { return zorvel::testing::guiApplication(); }
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+using zorvel::testing::DisplayCloser;
+using zorvel::testing::DisplayHandle;
 
 using zorvel::testing::processEventsUntil;
 
-// The top-level window that the server gives a pointer event at a root point to (0 for the root).
-Window topLevelAt(Display* display, int x, int y) {
-    Window child = 0;
-    int childX = 0;
-    int childY = 0;
-    const Window root = DefaultRootWindow(display);
-    XTranslateCoordinates(display, root, root, x, y, &childX, &childY, &child);
-    return child;
-}
+using zorvel::testing::topLevelAt;
 
 struct RootGeometry {
     int x = 0;
