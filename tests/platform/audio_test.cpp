@@ -1,3 +1,5 @@
+#include "tests/platform/poll_support.h"
+
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 10s) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return condition();
-}
+using zorvel::testing::waitFor;
 
 std::vector<std::int16_t> tone(double seconds, int rate) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));

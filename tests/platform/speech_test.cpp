@@ -1,3 +1,4 @@
+#include "tests/platform/poll_support.h"
 #include "tests/platform/disk_audio_support.h"
 
 #include "platform/audio.h"
@@ -22,15 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Polls until condition holds or the deadline passes; generous deadlines keep a loaded machine from failing.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 15s) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return condition();
-}
+using zorvel::testing::waitFor;
 
 // Collects speech PCM. Played-out instantly unless it holds samples, in which case they stay pending
 // until flushed.
