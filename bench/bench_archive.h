@@ -23,8 +23,7 @@ inline constexpr int kSpreadHeight = 1007;
 inline constexpr std::size_t kProductArchiveBytes = 15'060'014;
 
 // A noisy picture, so that the JPEG is about as large and as incompressible as a scanned spread.
-inline Bytes encodeNoisyJpeg(unsigned seed, int noise)
-{
+inline Bytes encodeNoisyJpeg(unsigned seed, int noise) {
     std::mt19937 generator(seed);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(kSpreadWidth) * kSpreadHeight * 3);
     for (int y = 0; y < kSpreadHeight; ++y) {
@@ -63,8 +62,7 @@ inline Bytes encodeNoisyJpeg(unsigned seed, int noise)
 }
 
 // The product's stored order of entries.
-inline std::vector<std::string> pageNames()
-{
+inline std::vector<std::string> pageNames() {
     std::vector<std::string> names;
     for (int page = 20; page <= 72; page += 2)
         names.push_back(std::to_string(page) + ".jpg");
@@ -76,8 +74,7 @@ inline std::vector<std::string> pageNames()
 }
 
 // Writes the archive to path; false when minizip fails.
-inline bool makeArchive(const std::filesystem::path& path)
-{
+inline bool makeArchive(const std::filesystem::path& path) {
     // Pick the noise so that one spread is about 15 MB / 39.
     const std::size_t target = kProductArchiveBytes / 39;
     int low = 1;
@@ -90,8 +87,7 @@ inline bool makeArchive(const std::filesystem::path& path)
             high = middle;
     }
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
+    if (!zip) return false;
     unsigned seed = 1;
     for (const std::string& name : pageNames()) {
         const Bytes jpeg = encodeNoisyJpeg(seed++, low);
@@ -99,10 +95,9 @@ inline bool makeArchive(const std::filesystem::path& path)
         info.tmz_date = {0, 30, 9, 1, 8, 2012};
         info.external_fa = 0x20;
         if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, 0)
-                != ZIP_OK
-            || zipWriteInFileInZip(zip, jpeg.data(), static_cast<unsigned>(jpeg.size())) != ZIP_OK
-            || zipCloseFileInZip(zip) != ZIP_OK) {
+                                  Z_DEFAULT_COMPRESSION, 0) != ZIP_OK ||
+            zipWriteInFileInZip(zip, jpeg.data(), static_cast<unsigned>(jpeg.size())) != ZIP_OK ||
+            zipCloseFileInZip(zip) != ZIP_OK) {
             zipClose(zip, nullptr);
             return false;
         }

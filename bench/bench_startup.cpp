@@ -126,10 +126,13 @@ void report(const Figures& f, const char* archiveName, std::size_t archiveBytes,
         if (f.unpackStart.load() != 0 && f.ticks[i] > unpackStart && f.ticks[i - 1] < end)
             unpackGaps.push_back(gap);
     }
-    auto largest = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+    auto largest = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
     auto mean = [](const std::vector<double>& v) {
         double sum = 0;
-        for (double x : v) sum += x;
+        for (double x : v)
+            sum += x;
         return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
     };
     // The last tick's handler holds the 1500 ms pause and opens PlayerWindow: not a tick's own cost.
@@ -137,40 +140,45 @@ void report(const Figures& f, const char* archiveName, std::size_t archiveBytes,
 
     std::printf("ticks: %zu, first %.1f ms after the splash opened\n", f.ticks.size(),
                 millisecondsSince(t0, f.ticks.front()));
-    std::printf("gap between ticks: largest %.1f ms, mean %.1f ms over %zu gaps (target: largest < %.0f ms)%s\n",
-                largest(gaps), mean(gaps), gaps.size(), kGapTarget, largest(gaps) < kGapTarget ? "" : "  MISSED");
+    std::printf(
+        "gap between ticks: largest %.1f ms, mean %.1f ms over %zu gaps (target: largest < %.0f ms)%s\n",
+        largest(gaps), mean(gaps), gaps.size(), kGapTarget, largest(gaps) < kGapTarget ? "" : "  MISSED");
     if (unpacked)
         std::printf("unpack: %.1f ms, from %.1f to %.1f ms after the splash opened\n",
                     millisecondsSince(unpackStart, unpackEnd), millisecondsSince(t0, unpackStart),
                     millisecondsSince(t0, unpackEnd));
     else
         std::printf("unpack: still running when PlayerWindow showed its page\n");
-    std::printf("gaps while unpacking: %zu, largest %.1f ms, mean %.1f ms\n", unpackGaps.size(), largest(unpackGaps),
-                mean(unpackGaps));
+    std::printf("gaps while unpacking: %zu, largest %.1f ms, mean %.1f ms\n", unpackGaps.size(),
+                largest(unpackGaps), mean(unpackGaps));
     std::printf("tick handler (growing ticks): largest %.2f ms, mean %.2f ms\n", largest(growthHandlers),
                 mean(growthHandlers));
     std::vector<double> controlGaps;
     for (std::size_t i = 1; i < f.controlTicks.size(); ++i)
         controlGaps.push_back(millisecondsSince(f.controlTicks[i - 1], f.controlTicks[i]));
-    std::printf("control thread (plain sleep to the same schedule): largest gap %.1f ms, mean %.1f ms over %zu gaps\n",
+    std::printf("control thread (plain sleep to the same schedule): largest gap %.1f ms, mean %.1f ms over "
+                "%zu gaps\n",
                 largest(controlGaps), mean(controlGaps), controlGaps.size());
     std::vector<double> busy = f.busyAfterTick;
     std::sort(busy.begin(), busy.end());
     if (!busy.empty())
-        std::printf("window thread busy per tick interval: median %.1f ms, largest %.1f ms\n", busy[busy.size() / 2],
-                    busy.back());
-    std::printf("window thread while growing: longest event %.1f ms (%s), at %.1f ms after the splash opened\n",
-                f.longestEventMs, f.longestEvent.c_str(), millisecondsSince(t0, f.longestEventAt));
+        std::printf("window thread busy per tick interval: median %.1f ms, largest %.1f ms\n",
+                    busy[busy.size() / 2], busy.back());
+    std::printf(
+        "window thread while growing: longest event %.1f ms (%s), at %.1f ms after the splash opened\n",
+        f.longestEventMs, f.longestEvent.c_str(), millisecondsSince(t0, f.longestEventAt));
     std::printf("PlayerWindow: requested %.0f ms after the splash opened, created event + show %.1f ms, "
                 "page shown %.0f ms after the splash opened; page 40 picture %s\n",
                 millisecondsSince(t0, f.playerWindowRequested),
                 millisecondsSince(f.playerWindowRequested, f.playerWindowCreated),
                 millisecondsSince(t0, f.pageShown), f.pageImageShown ? "shown" : "NOT shown");
-    std::printf("resident memory with the page shown: VmRSS %.1f MB (peak VmHWM %.1f MB) (target < %.0f MB)%s\n",
-                f.rssMb, f.peakRssMb, kMemoryTarget, f.rssMb < kMemoryTarget ? "" : "  MISSED");
+    std::printf(
+        "resident memory with the page shown: VmRSS %.1f MB (peak VmHWM %.1f MB) (target < %.0f MB)%s\n",
+        f.rssMb, f.peakRssMb, kMemoryTarget, f.rssMb < kMemoryTarget ? "" : "  MISSED");
     if (listTicks) {
         for (std::size_t i = 0; i < f.ticks.size(); ++i)
-            std::printf("  tick %2zu at %8.1f ms%s  handler %.2f ms\n", i + 1, millisecondsSince(t0, f.ticks[i]),
+            std::printf("  tick %2zu at %8.1f ms%s  handler %.2f ms\n", i + 1,
+                        millisecondsSince(t0, f.ticks[i]),
                         i == 0 ? "          " : qPrintable(QString::asprintf("  gap %5.1f", gaps[i - 1])),
                         f.tickHandlerMs[i]);
     }
@@ -179,7 +187,8 @@ void report(const Figures& f, const char* archiveName, std::size_t archiveBytes,
 // Times every event the window thread delivers at the outermost level while the splash grows.
 class BenchApplication : public QApplication {
   public:
-    BenchApplication(int& argc, char** argv, Figures& figures) : QApplication(argc, argv), m_figures(figures) {}
+    BenchApplication(int& argc, char** argv, Figures& figures)
+        : QApplication(argc, argv), m_figures(figures) {}
 
     bool notify(QObject* receiver, QEvent* event) override {
         const bool outermost = m_depth == 0;
@@ -196,8 +205,8 @@ class BenchApplication : public QApplication {
             if (ms > m_figures.longestEventMs) {
                 m_figures.longestEventMs = ms;
                 m_figures.longestEventAt = start;
-                m_figures.longestEvent = std::string("event ") + std::to_string(static_cast<int>(type)) + " to " +
-                                         receiver->metaObject()->className();
+                m_figures.longestEvent = std::string("event ") + std::to_string(static_cast<int>(type)) +
+                                         " to " + receiver->metaObject()->className();
             }
         }
         return result;

@@ -32,26 +32,22 @@ namespace fs = std::filesystem;
 
 constexpr int kRounds = 15;
 
-bool runInfoZip(const fs::path& archive, const fs::path& folder)
-{
+bool runInfoZip(const fs::path& archive, const fs::path& folder) {
     std::vector<std::string> args = {"unzip", "-o", "-q", archive.string(), "-d", folder.string()};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawnp(&child, "unzip", nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
+    if (posix_spawnp(&child, "unzip", nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The floor: every entry inflated and CRC-checked, nothing written.
-bool inflateInMemory(const fs::path& archive)
-{
+bool inflateInMemory(const fs::path& archive) {
     unzFile zip = unzOpen64(archive.c_str());
-    if (!zip)
-        return false;
+    if (!zip) return false;
     std::vector<unsigned char> block(16 * 1024);
     bool ok = true;
     for (int step = unzGoToFirstFile(zip); ok && step == UNZ_OK; step = unzGoToNextFile(zip)) {
@@ -65,16 +61,14 @@ bool inflateInMemory(const fs::path& archive)
     return ok;
 }
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
 } // namespace
 
-int main()
-{
+int main() {
     std::string pattern = (fs::temp_directory_path() / "zorvel-bench-unpack-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
@@ -87,7 +81,8 @@ int main()
         fs::remove_all(temp);
         return 1;
     }
-    std::printf("archive: %ju bytes, 39 deflated JPEG entries\n", static_cast<std::uintmax_t>(fs::file_size(archive)));
+    std::printf("archive: %ju bytes, 39 deflated JPEG entries\n",
+                static_cast<std::uintmax_t>(fs::file_size(archive)));
 
     std::vector<double> ours;
     std::vector<double> infoZip;
@@ -96,16 +91,18 @@ int main()
     auto timed = [](const std::function<bool()>& run, std::vector<double>& into) {
         const auto start = std::chrono::steady_clock::now();
         const bool done = run();
-        into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        into.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         return done;
     };
     for (int round = 0; round < kRounds && ok; ++round) {
         const fs::path ourFolder = temp / ("ours-" + std::to_string(round));
         const fs::path theirFolder = temp / ("unzip-" + std::to_string(round));
         fs::create_directory(theirFolder);
-        ok = timed([&] { return zorvel::unzipArchive(archive, ourFolder) == zorvel::UnzipResult::Done; }, ours)
-            && timed([&] { return runInfoZip(archive, theirFolder); }, infoZip)
-            && timed([&] { return inflateInMemory(archive); }, floor);
+        ok = timed([&] { return zorvel::unzipArchive(archive, ourFolder) == zorvel::UnzipResult::Done; },
+                   ours) &&
+             timed([&] { return runInfoZip(archive, theirFolder); }, infoZip) &&
+             timed([&] { return inflateInMemory(archive); }, floor);
         fs::remove_all(ourFolder);
         fs::remove_all(theirFolder);
     }

@@ -31,13 +31,11 @@ constexpr std::size_t kMaxValueBytes = 10239;
 // points U+10FF00 + byte (plane 16, which GBK never produces), so any file survives decode + encode intact.
 constexpr std::uint32_t kEscapeBase = 0x10FF00;
 
-bool isGbkLead(unsigned char c)
-{
+bool isGbkLead(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
+void appendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -56,8 +54,7 @@ void appendUtf8(std::string& out, std::uint32_t cp)
 }
 
 // Decodes one UTF-8 sequence at pos; gives 0xFFFFFFFF and a length of 1 for a malformed byte.
-std::uint32_t readUtf8(std::string_view text, std::size_t pos, std::size_t& length)
-{
+std::uint32_t readUtf8(std::string_view text, std::size_t pos, std::size_t& length) {
     const auto c = static_cast<unsigned char>(text[pos]);
     length = 1;
     std::uint32_t cp = 0;
@@ -93,16 +90,16 @@ std::uint32_t readUtf8(std::string_view text, std::size_t pos, std::size_t& leng
 
 // GBK double-byte characters that convert to Unicode and back to the same two bytes.
 class GbkTable {
-public:
-    static const GbkTable& instance()
-    {
+  public:
+    static const GbkTable& instance() {
         static const GbkTable table;
         return table;
     }
 
-    std::uint32_t decode(unsigned char lead, unsigned char trail) const { return m_decode[lead << 8 | trail]; }
-    std::optional<std::uint16_t> encode(std::uint32_t cp) const
-    {
+    std::uint32_t decode(unsigned char lead, unsigned char trail) const {
+        return m_decode[lead << 8 | trail];
+    }
+    std::optional<std::uint16_t> encode(std::uint32_t cp) const {
         const auto it = m_encode.find(cp);
         if (it == m_encode.end()) {
             return std::nullopt;
@@ -110,9 +107,8 @@ public:
         return it->second;
     }
 
-private:
-    GbkTable() : m_decode(0x10000, 0)
-    {
+  private:
+    GbkTable() : m_decode(0x10000, 0) {
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
             for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
                 if (trail == 0x7F) {
@@ -125,7 +121,8 @@ private:
                 }
                 std::size_t length = 0;
                 const std::uint32_t cp = readUtf8(utf8, 0, length);
-                if (cp == 0xFFFFFFFFu || length != utf8.size() || cp < 0x80 || utf8ToGbk(utf8) != std::string_view(pair, 2)) {
+                if (cp == 0xFFFFFFFFu || length != utf8.size() || cp < 0x80 ||
+                    utf8ToGbk(utf8) != std::string_view(pair, 2)) {
                     continue;
                 }
                 m_decode[lead << 8 | trail] = cp;
@@ -140,8 +137,7 @@ private:
 
 // GBK bytes to UTF-8, reversibly (see kEscapeBase); the zero byte is escaped too, so that the result
 // holds no zero for the parser to stop at.
-std::string decodeLossless(std::string_view gbk)
-{
+std::string decodeLossless(std::string_view gbk) {
     const GbkTable& table = GbkTable::instance();
     std::string out;
     out.reserve(gbk.size() * 3 / 2 + 16);
@@ -175,8 +171,7 @@ std::string decodeLossless(std::string_view gbk)
     return out;
 }
 
-Text encodeLossless(std::string_view utf8)
-{
+Text encodeLossless(std::string_view utf8) {
     const GbkTable& table = GbkTable::instance();
     Text out;
     out.reserve(utf8.size());
@@ -198,8 +193,7 @@ Text encodeLossless(std::string_view utf8)
     return out;
 }
 
-std::string_view skipLeadingControls(std::string_view text)
-{
+std::string_view skipLeadingControls(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) {
         ++i;
@@ -207,13 +201,11 @@ std::string_view skipLeadingControls(std::string_view text)
     return text.substr(i);
 }
 
-bool isSpace(char c)
-{
+bool isSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimTrailingSpaces(std::string_view text)
-{
+std::string_view trimTrailingSpaces(std::string_view text) {
     while (!text.empty() && isSpace(text.back())) {
         text.remove_suffix(1);
     }
@@ -222,13 +214,11 @@ std::string_view trimTrailingSpaces(std::string_view text)
 
 // Section and key names as the file compares them: leading controls and blanks skipped, trailing blanks
 // dropped (the parser drops them from the names in the file too).
-std::string_view normalisedName(std::string_view name)
-{
+std::string_view normalisedName(std::string_view name) {
     return trimTrailingSpaces(skipLeadingControls(name));
 }
 
-bool sameNameNoCase(std::string_view a, std::string_view b)
-{
+bool sameNameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -248,8 +238,7 @@ bool sameNameNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::filesystem::path normalisedFile(const std::filesystem::path& file)
-{
+std::filesystem::path normalisedFile(const std::filesystem::path& file) {
     return std::filesystem::path(std::string(skipLeadingControls(file.native())));
 }
 
@@ -257,8 +246,7 @@ using detail::UniqueFd;
 
 enum class FileState { Missing = 0, Read = 1, Unreadable = 2 };
 
-FileState readFileBytes(const std::filesystem::path& file, std::string& bytes)
-{
+FileState readFileBytes(const std::filesystem::path& file, std::string& bytes) {
     bytes.clear();
     // O_NONBLOCK: a FIFO in place of the file must not block the open; regular files ignore it.
     UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -288,8 +276,7 @@ FileState readFileBytes(const std::filesystem::path& file, std::string& bytes)
 
 // Replaces file by a temporary file of the same folder, so that a crash leaves either the old or the new
 // file, never a half-written one.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes, const struct stat* existing)
-{
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes, const struct stat* existing) {
     detail::ReplacementFile replacement(file);
     if (!replacement.valid()) {
         return false;
@@ -307,8 +294,7 @@ struct Line {
     std::string end;     // "\r\n", "\n", "\r" or "" for a last line without one
 };
 
-std::vector<Line> splitLines(std::string_view text)
-{
+std::vector<Line> splitLines(std::string_view text) {
     std::vector<Line> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -321,7 +307,8 @@ std::vector<Line> splitLines(std::string_view text)
         if (text[stop] == '\r' && next < text.size() && text[next] == '\n') {
             ++next;
         }
-        lines.push_back({std::string(text.substr(pos, stop - pos)), std::string(text.substr(stop, next - stop))});
+        lines.push_back(
+            {std::string(text.substr(pos, stop - pos)), std::string(text.substr(stop, next - stop))});
         pos = next;
     }
     return lines;
@@ -331,8 +318,7 @@ enum class LineKind { Other = 0, Section = 1, Key = 2 };
 
 // Classifies a line as the parser that reads the file does (CSimpleIni's rules): comments start with ';'
 // or '#', a section line needs its ']', a key line needs a '=' after a non-empty name.
-LineKind classify(std::string_view line, std::string_view& name, std::size_t& equalsPos)
-{
+LineKind classify(std::string_view line, std::string_view& name, std::size_t& equalsPos) {
     std::size_t p = 0;
     while (p < line.size() && isSpace(line[p])) {
         ++p;
@@ -362,8 +348,8 @@ LineKind classify(std::string_view line, std::string_view& name, std::size_t& eq
 }
 
 // Writes value under section and key in the UTF-8 form of the file, changing no other line.
-std::string setValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
-{
+std::string setValue(std::string_view text, std::string_view section, std::string_view key,
+                     std::string_view value) {
     std::vector<Line> lines = splitLines(text);
     std::string lineEnd = "\r\n";
     for (const Line& line : lines) {
@@ -405,7 +391,8 @@ std::string setValue(std::string_view text, std::string_view section, std::strin
             if (lines[insertAfter].end.empty()) {
                 lines[insertAfter].end = lineEnd;
             }
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1, Line{newKeyLine, lineEnd});
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter) + 1,
+                         Line{newKeyLine, lineEnd});
         } else {
             if (!lines.empty() && lines.back().end.empty()) {
                 lines.back().end = lineEnd;
@@ -425,8 +412,7 @@ std::string setValue(std::string_view text, std::string_view section, std::strin
 }
 
 // A name the file could not give back as it was written is refused.
-bool isWritableName(std::string_view name, bool isSection)
-{
+bool isWritableName(std::string_view name, bool isSection) {
     if (name.empty()) {
         return false;
     }
@@ -440,8 +426,7 @@ bool isWritableName(std::string_view name, bool isSection)
 
 } // namespace
 
-Text readIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key)
-{
+Text readIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key) {
     const std::filesystem::path path = normalisedFile(file);
     section = normalisedName(section);
     key = normalisedName(key);
@@ -466,7 +451,8 @@ Text readIniValue(const std::filesystem::path& file, std::string_view section, s
         // Cut at the last character boundary within the limit, so that no half character is given back.
         std::size_t keep = 0;
         for (std::size_t i = 0; i < kMaxValueBytes;) {
-            const std::size_t width = (isGbkLead(static_cast<unsigned char>(value[i])) && i + 1 < value.size()) ? 2 : 1;
+            const std::size_t width =
+                (isGbkLead(static_cast<unsigned char>(value[i])) && i + 1 < value.size()) ? 2 : 1;
             if (i + width > kMaxValueBytes) {
                 break;
             }
@@ -479,8 +465,7 @@ Text readIniValue(const std::filesystem::path& file, std::string_view section, s
 }
 
 bool writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                   std::string_view value)
-{
+                   std::string_view value) {
     std::filesystem::path path = normalisedFile(file);
     section = normalisedName(section);
     key = normalisedName(key);
@@ -514,13 +499,11 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
         return false; // a read-only file stays as it is
     }
 
-    const std::string updated =
-        setValue(decodeLossless(bytes), sectionUtf8, keyUtf8, decodeLossless(value));
+    const std::string updated = setValue(decodeLossless(bytes), sectionUtf8, keyUtf8, decodeLossless(value));
     return replaceFile(path, encodeLossless(updated), exists ? &existing : nullptr);
 }
 
-std::filesystem::path settingsFile()
-{
+std::filesystem::path settingsFile() {
     return contentPath(utf8ToGbk("\\reg\\配置文件2.ini"));
 }
 

@@ -33,51 +33,44 @@ constexpr unsigned kHostUnix = 3;
 constexpr unsigned kHostMacOsX = 19;
 
 class Archive {
-public:
+  public:
     explicit Archive(const std::filesystem::path& path) : m_file(unzOpen64(path.c_str())) {}
-    ~Archive()
-    {
-        if (m_file)
-            unzClose(m_file);
+    ~Archive() {
+        if (m_file) unzClose(m_file);
     }
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
     unzFile get() const { return m_file; }
 
-private:
+  private:
     unzFile m_file = nullptr;
 };
 
 // The entry opened for reading; closing it is where minizip reports a CRC mismatch.
 class OpenEntry {
-public:
+  public:
     explicit OpenEntry(unzFile file) : m_file(file), m_open(unzOpenCurrentFile(file) == UNZ_OK) {}
-    ~OpenEntry()
-    {
-        if (m_open)
-            unzCloseCurrentFile(m_file);
+    ~OpenEntry() {
+        if (m_open) unzCloseCurrentFile(m_file);
     }
     OpenEntry(const OpenEntry&) = delete;
     OpenEntry& operator=(const OpenEntry&) = delete;
 
     bool isOpen() const { return m_open; }
-    bool closeCheckingCrc()
-    {
+    bool closeCheckingCrc() {
         m_open = false;
         return unzCloseCurrentFile(m_file) == UNZ_OK;
     }
 
-private:
+  private:
     unzFile m_file = nullptr;
     bool m_open = false;
 };
 
-bool beginsWithLocalHeader(const std::filesystem::path& archive)
-{
+bool beginsWithLocalHeader(const std::filesystem::path& archive) {
     const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     std::array<unsigned char, 4> head{};
     const ssize_t got = ::read(fd, head.data(), head.size());
     ::close(fd);
@@ -91,32 +84,25 @@ struct EntryName {
     bool isFolder = false;
 };
 
-EntryName confinedEntryName(std::string_view raw, bool isUtf8)
-{
+EntryName confinedEntryName(std::string_view raw, bool isUtf8) {
     // GBK names are converted before splitting: a GBK trail byte may be 0x5C.
     std::string name = isUtf8 ? std::string(raw) : gbkToUtf8(raw);
     for (char& c : name) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     EntryName entry;
-    if (name.empty() || name.find('\0') != std::string::npos || name.front() == '/')
-        return entry;
-    const bool driveLetter = name.size() >= 2 && name[1] == ':'
-        && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-    if (driveLetter)
-        return entry;
+    if (name.empty() || name.find('\0') != std::string::npos || name.front() == '/') return entry;
+    const bool driveLetter = name.size() >= 2 && name[1] == ':' &&
+                             ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (driveLetter) return entry;
     entry.isFolder = name.back() == '/';
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
+        if (end == std::string::npos) end = name.size();
         const std::string part = name.substr(start, end - start);
-        if (part == "..")
-            return {};
-        if (!part.empty() && part != ".")
-            entry.parts.push_back(part);
+        if (part == "..") return {};
+        if (!part.empty() && part != ".") entry.parts.push_back(part);
         start = end + 1;
     }
     return entry;
@@ -127,31 +113,24 @@ enum class FolderResult { Ready, NotConfined, Failed };
 // Creates the levels below base that are missing. A level that exists as a symbolic link is not followed,
 // so nothing is written outside base.
 FolderResult ensureFolders(const std::filesystem::path& base, const std::vector<std::string>& parts,
-                           std::size_t count)
-{
+                           std::size_t count) {
     std::filesystem::path folder = base;
     for (std::size_t i = 0; i < count; ++i) {
         folder /= parts[i];
         struct stat info {};
         if (::lstat(folder.c_str(), &info) != 0) {
-            if (errno != ENOENT)
-                return FolderResult::Failed;
-            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-                return FolderResult::Failed;
-            if (::lstat(folder.c_str(), &info) != 0)
-                return FolderResult::Failed;
+            if (errno != ENOENT) return FolderResult::Failed;
+            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return FolderResult::Failed;
+            if (::lstat(folder.c_str(), &info) != 0) return FolderResult::Failed;
         }
-        if (S_ISLNK(info.st_mode))
-            return FolderResult::NotConfined;
-        if (!S_ISDIR(info.st_mode))
-            return FolderResult::Failed;
+        if (S_ISLNK(info.st_mode)) return FolderResult::NotConfined;
+        if (!S_ISDIR(info.st_mode)) return FolderResult::Failed;
     }
     return FolderResult::Ready;
 }
 
 // The entry's time is local time with the full year and a 0-based month.
-timespec entryTime(const tm_unz& date)
-{
+timespec entryTime(const tm_unz& date) {
     std::tm local{};
     local.tm_sec = static_cast<int>(date.tm_sec);
     local.tm_min = static_cast<int>(date.tm_min);
@@ -172,76 +151,60 @@ timespec entryTime(const tm_unz& date)
 
 // Archives made on Unix carry the permission bits (without set-id and sticky bits, which are never
 // restored); others carry DOS attributes, of which only read-only has a meaning here.
-mode_t entryMode(const unz_file_info64& info, mode_t created)
-{
+mode_t entryMode(const unz_file_info64& info, mode_t created) {
     const unsigned host = static_cast<unsigned>(info.version >> 8);
     if (host == kHostUnix || host == kHostMacOsX) {
         const mode_t permissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
-        if (permissions != 0)
-            return permissions;
+        if (permissions != 0) return permissions;
     }
-    if (info.external_fa & kDosReadOnly)
-        return created & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    if (info.external_fa & kDosReadOnly) return created & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     return created;
 }
 
 bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
-                 std::vector<unsigned char>& buffer)
-{
+                 std::vector<unsigned char>& buffer) {
     // A read-only image of an earlier run must not block its replacement.
     struct stat existing {};
     if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
         ::chmod(target.c_str(), existing.st_mode | S_IWUSR);
 
     OpenEntry entry(zip);
-    if (!entry.isOpen())
-        return false;
+    if (!entry.isOpen()) return false;
     detail::ReplacementFile temp(target);
-    if (!temp.valid())
-        return false;
+    if (!temp.valid()) return false;
 
     ZPOS64_T total = 0;
     for (;;) {
         const int got = unzReadCurrentFile(zip, buffer.data(), kBlockSize);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (!detail::writeAll(temp.fd(), buffer.data(), static_cast<std::size_t>(got)))
-            return false;
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!detail::writeAll(temp.fd(), buffer.data(), static_cast<std::size_t>(got))) return false;
         total += static_cast<ZPOS64_T>(got);
     }
     // A stream that ends early passes minizip's CRC check, which only runs once every byte was read.
-    if (!entry.closeCheckingCrc() || total != info.uncompressed_size)
-        return false;
+    if (!entry.closeCheckingCrc() || total != info.uncompressed_size) return false;
 
     const timespec modified = entryTime(info.tmu_date);
     const std::array<timespec, 2> times{modified, modified};
     ::futimens(temp.fd(), times.data());
     struct stat created {};
-    if (::fstat(temp.fd(), &created) == 0)
-        ::fchmod(temp.fd(), entryMode(info, created.st_mode & 0777));
+    if (::fstat(temp.fd(), &created) == 0) ::fchmod(temp.fd(), entryMode(info, created.st_mode & 0777));
     return temp.commit();
 }
 
 } // namespace
 
-UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder)
-{
+UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder) {
     std::error_code error;
-    if (!std::filesystem::exists(archive, error))
-        return UnzipResult::Missing;
+    if (!std::filesystem::exists(archive, error)) return UnzipResult::Missing;
     if (!std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);
-        if (error || !std::filesystem::is_directory(folder, error))
-            return UnzipResult::Failed;
+        if (error || !std::filesystem::is_directory(folder, error)) return UnzipResult::Failed;
     }
-    if (!beginsWithLocalHeader(archive))
-        return UnzipResult::Failed;
+    if (!beginsWithLocalHeader(archive)) return UnzipResult::Failed;
 
     Archive zip(archive);
-    if (!zip.get())
-        return UnzipResult::Failed;
+    if (!zip.get()) return UnzipResult::Failed;
 
     std::vector<unsigned char> buffer(kBlockSize);
     std::string name;
@@ -251,10 +214,9 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
         if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return UnzipResult::Failed;
         name.assign(info.size_filename, '\0');
-        if (!name.empty()
-            && unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
-                                       nullptr, 0)
-                != UNZ_OK)
+        if (!name.empty() &&
+            unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()), nullptr,
+                                    0, nullptr, 0) != UNZ_OK)
             return UnzipResult::Failed;
 
         const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
@@ -262,24 +224,19 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
             continue; // never written: it would land outside the folder, or it names the folder itself
         const std::size_t folderLevels = entry.isFolder ? entry.parts.size() : entry.parts.size() - 1;
         const FolderResult folders = ensureFolders(folder, entry.parts, folderLevels);
-        if (folders == FolderResult::NotConfined)
-            continue;
-        if (folders == FolderResult::Failed)
-            return UnzipResult::Failed;
-        if (entry.isFolder)
-            continue;
+        if (folders == FolderResult::NotConfined) continue;
+        if (folders == FolderResult::Failed) return UnzipResult::Failed;
+        if (entry.isFolder) continue;
 
         std::filesystem::path target = folder;
         for (const std::string& part : entry.parts)
             target /= part;
-        if (!extractFile(zip.get(), info, target, buffer))
-            return UnzipResult::Failed;
+        if (!extractFile(zip.get(), info, target, buffer)) return UnzipResult::Failed;
     }
     return step == UNZ_END_OF_LIST_OF_FILE ? UnzipResult::Done : UnzipResult::Failed;
 }
 
-void unpackPageArchive(std::span<const unsigned char> archiveBytes)
-{
+void unpackPageArchive(std::span<const unsigned char> archiveBytes) {
     // Neither result is looked at: without a book_pic folder the write fails and the unzip finds no
     // archive, so nothing is created.
     const std::filesystem::path archive = contentPath("\\book_pic\\allpic.zip");

@@ -10,20 +10,17 @@ namespace zorvel {
 namespace {
 
 // The page text names a file directly in book_pic; anything that could reach elsewhere reads nothing.
-bool namesFileInPageFolder(std::string_view pageText)
-{
-    if (pageText.empty())
-        return false;
+bool namesFileInPageFolder(std::string_view pageText) {
+    if (pageText.empty()) return false;
     // Checked in UTF-8: a GBK trail byte may be 0x5C without being a separator.
     const std::string name = gbkToUtf8(pageText);
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos
-        && name.find("..") == std::string::npos;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 } // namespace
 
-Bytes readPageImage(Bytes& pageImageBytes, std::string_view pageText)
-{
+Bytes readPageImage(Bytes& pageImageBytes, std::string_view pageText) {
     Bytes read;
     if (namesFileInPageFolder(pageText)) {
         Text path = "\\book_pic\\";

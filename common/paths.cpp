@@ -14,8 +14,7 @@ std::mutex g_runDirMutex;
 std::filesystem::path g_runDirOverride; // set by setRunDirectory; empty means "the program's folder"
 std::filesystem::path g_programFolder;  // cached folder of /proc/self/exe
 
-std::filesystem::path programFolder()
-{
+std::filesystem::path programFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || exe.empty()) {
@@ -27,39 +26,31 @@ std::filesystem::path programFolder()
 
 } // namespace
 
-std::filesystem::path runDirectory()
-{
+std::filesystem::path runDirectory() {
     const std::lock_guard lock(g_runDirMutex);
-    if (!g_runDirOverride.empty())
-        return g_runDirOverride;
-    if (g_programFolder.empty())
-        g_programFolder = programFolder();
+    if (!g_runDirOverride.empty()) return g_runDirOverride;
+    if (g_programFolder.empty()) g_programFolder = programFolder();
     return g_programFolder;
 }
 
-void setRunDirectory(const std::filesystem::path& folder)
-{
+void setRunDirectory(const std::filesystem::path& folder) {
     const std::lock_guard lock(g_runDirMutex);
     g_runDirOverride = folder;
 }
 
-std::filesystem::path contentPath(std::string_view gbkPath)
-{
+std::filesystem::path contentPath(std::string_view gbkPath) {
     return contentPath(runDirectory(), gbkPath);
 }
 
-std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath)
-{
+std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath) {
     // GBK first: a trail byte may be 0x5C, which is only a separator once the text is UTF-8.
     std::string relative = gbkToUtf8(gbkPath);
     for (char& c : relative) {
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     }
     // Content paths begin with a separator that means "below the run dir", not the file-system root.
     const std::size_t start = relative.find_first_not_of('/');
-    if (start == std::string::npos)
-        return relative.empty() ? runDir : runDir / "";
+    if (start == std::string::npos) return relative.empty() ? runDir : runDir / "";
     std::filesystem::path result = runDir / relative.substr(start);
     return result;
 }

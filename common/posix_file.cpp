@@ -9,28 +9,23 @@
 
 namespace zorvel::detail {
 
-void UniqueFd::reset(int fd)
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
+void UniqueFd::reset(int fd) {
+    if (m_fd >= 0) ::close(m_fd);
     m_fd = fd;
 }
 
-bool UniqueFd::close()
-{
+bool UniqueFd::close() {
     const int fd = m_fd;
     m_fd = -1;
     return fd < 0 || ::close(fd) == 0;
 }
 
-bool writeAll(int fd, const void* data, std::size_t size)
-{
+bool writeAll(int fd, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         bytes += written;
@@ -43,10 +38,8 @@ namespace {
 std::atomic<unsigned long> g_tempCounter{0};
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target(target)
-{
-    if (target.empty() || !target.has_filename())
-        return;
+ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target(target) {
+    if (target.empty() || !target.has_filename()) return;
     for (int attempt = 0; attempt < 100 && !m_fd.valid(); ++attempt) {
         // Short, so that a target name near the length limit still has room for its twin; hidden, so that
         // listings of the folder (and the page names) skip it.
@@ -58,22 +51,17 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target
         m_path = target.parent_path() / name;
         // 0666 and the umask give the mode a plainly created file would have.
         m_fd.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!m_fd.valid() && errno != EEXIST)
-            break;
+        if (!m_fd.valid() && errno != EEXIST) break;
     }
 }
 
-ReplacementFile::~ReplacementFile()
-{
+ReplacementFile::~ReplacementFile() {
     m_fd.reset();
-    if (!m_committed && !m_path.empty())
-        ::unlink(m_path.c_str());
+    if (!m_committed && !m_path.empty()) ::unlink(m_path.c_str());
 }
 
-bool ReplacementFile::commit()
-{
-    if (!m_fd.valid() || !m_fd.close() || ::rename(m_path.c_str(), m_target.c_str()) != 0)
-        return false;
+bool ReplacementFile::commit() {
+    if (!m_fd.valid() || !m_fd.close() || ::rename(m_path.c_str(), m_target.c_str()) != 0) return false;
     m_committed = true;
     return true;
 }

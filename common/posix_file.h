@@ -9,7 +9,7 @@ namespace zorvel::detail {
 
 // Owns a file descriptor.
 class UniqueFd {
-public:
+  public:
     explicit UniqueFd(int fd = -1) : m_fd(fd) {}
     ~UniqueFd() { reset(); }
     UniqueFd(const UniqueFd&) = delete;
@@ -21,18 +21,20 @@ public:
     // Closes now and reports whether the close worked: a failed close can be the first sign of lost data.
     bool close();
 
-private:
+  private:
     int m_fd = -1;
 };
 
 // Writes all bytes, retrying after interruptions.
 bool writeAll(int fd, const void* data, std::size_t size);
-inline bool writeAll(int fd, std::string_view bytes) { return writeAll(fd, bytes.data(), bytes.size()); }
+inline bool writeAll(int fd, std::string_view bytes) {
+    return writeAll(fd, bytes.data(), bytes.size());
+}
 
 // A hidden file beside target that replaces it by rename once complete, so that a concurrent reader sees
 // the old file, no file or the whole new one, and a crash never leaves half a file. Removed unless committed.
 class ReplacementFile {
-public:
+  public:
     explicit ReplacementFile(const std::filesystem::path& target);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -43,7 +45,7 @@ public:
     // Closes the file and renames it over the target.
     bool commit();
 
-private:
+  private:
     std::filesystem::path m_target;
     std::filesystem::path m_path;
     UniqueFd m_fd;

@@ -37,10 +37,9 @@ constexpr std::chrono::milliseconds kReadyTimeout{1000};
 using detail::UniqueFd;
 
 class SpawnFileActions {
-public:
+  public:
     SpawnFileActions() { m_ok = posix_spawn_file_actions_init(&m_actions) == 0; }
-    ~SpawnFileActions()
-    {
+    ~SpawnFileActions() {
         if (m_ok) {
             posix_spawn_file_actions_destroy(&m_actions);
         }
@@ -51,16 +50,15 @@ public:
     bool ok() const { return m_ok; }
     posix_spawn_file_actions_t* get() { return &m_actions; }
 
-private:
+  private:
     posix_spawn_file_actions_t m_actions{};
     bool m_ok = false;
 };
 
 class SpawnAttributes {
-public:
+  public:
     SpawnAttributes() { m_ok = posix_spawnattr_init(&m_attributes) == 0; }
-    ~SpawnAttributes()
-    {
+    ~SpawnAttributes() {
         if (m_ok) {
             posix_spawnattr_destroy(&m_attributes);
         }
@@ -71,20 +69,18 @@ public:
     bool ok() const { return m_ok; }
     posix_spawnattr_t* get() { return &m_attributes; }
 
-private:
+  private:
     posix_spawnattr_t m_attributes{};
     bool m_ok = false;
 };
 
-bool startsWithVariable(const char* entry, std::string_view name)
-{
+bool startsWithVariable(const char* entry, std::string_view name) {
     return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
 }
 
 // Each started program gets a detached thread that waits for its end, so that no ended program stays
 // behind as a zombie while the starter runs on. The thread touches nothing but the process id.
-void reapLater(pid_t pid)
-{
+void reapLater(pid_t pid) {
     try {
         std::thread([pid] {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -96,11 +92,11 @@ void reapLater(pid_t pid)
 }
 
 // Waits until the pipe reaches its end (the program reported readiness or ended) or the timeout passes.
-void waitForReady(int readFd)
-{
+void waitForReady(int readFd) {
     const auto deadline = std::chrono::steady_clock::now() + kReadyTimeout;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return;
         }
@@ -132,8 +128,7 @@ void waitForReady(int readFd)
 
 } // namespace
 
-bool startProgram(const std::filesystem::path& program, ShowMode mode)
-{
+bool startProgram(const std::filesystem::path& program, ShowMode mode) {
     const std::string file = program.native();
     if (file.empty() || ::access(file.c_str(), X_OK) != 0) {
         return false;
@@ -160,8 +155,8 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode)
 
     SpawnFileActions actions;
     SpawnAttributes attributes;
-    if (!actions.ok() || !attributes.ok()
-        || posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), kReadyFd) != 0) {
+    if (!actions.ok() || !attributes.ok() ||
+        posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), kReadyFd) != 0) {
         return false;
     }
     // The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
@@ -176,7 +171,8 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode)
 
     // The starter's environment with our two variables replaced.
     const std::string readyEntry = std::string(kReadyFdVariable) + "=" + std::to_string(kReadyFd);
-    const std::string showEntry = std::string(kShowModeVariable) + "=" + (mode == ShowMode::Hidden ? "hidden" : "normal");
+    const std::string showEntry =
+        std::string(kShowModeVariable) + "=" + (mode == ShowMode::Hidden ? "hidden" : "normal");
     std::vector<char*> environment;
     for (char** entry = environ; entry && *entry; ++entry) {
         if (!startsWithVariable(*entry, kReadyFdVariable) && !startsWithVariable(*entry, kShowModeVariable)) {
@@ -190,7 +186,8 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode)
     // The path is the whole command line: one argument, no shell.
     char* arguments[] = {const_cast<char*>(file.c_str()), nullptr};
     pid_t pid = -1;
-    if (posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), arguments, environment.data()) != 0) {
+    if (posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), arguments, environment.data()) !=
+        0) {
         return false;
     }
     reapLater(pid);
@@ -200,8 +197,7 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode)
     return true;
 }
 
-void reportReadyForInput()
-{
+void reportReadyForInput() {
     static std::atomic<bool> reported{false};
     if (reported.exchange(true)) {
         return;
@@ -221,14 +217,13 @@ void reportReadyForInput()
     // Only the write end of a pipe is ours to close; anything else at that number belongs to the program.
     struct stat info {};
     const int flags = ::fcntl(static_cast<int>(fd), F_GETFL);
-    if (flags != -1 && (flags & O_ACCMODE) == O_WRONLY && ::fstat(static_cast<int>(fd), &info) == 0
-        && S_ISFIFO(info.st_mode)) {
+    if (flags != -1 && (flags & O_ACCMODE) == O_WRONLY && ::fstat(static_cast<int>(fd), &info) == 0 &&
+        S_ISFIFO(info.st_mode)) {
         ::close(static_cast<int>(fd));
     }
 }
 
-ShowMode requestedShowMode()
-{
+ShowMode requestedShowMode() {
     const char* value = std::getenv(kShowModeVariable);
     return value && std::string_view(value) == "hidden" ? ShowMode::Hidden : ShowMode::Normal;
 }

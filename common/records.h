@@ -20,15 +20,15 @@ constexpr bool regionContains(const RegionRect& r, int x, int y) {
 // One row of table 点读_听英点英_表. Texts are GBK.
 struct RegionRow {
     int ID = 0;
-    int unit = 0;           // 单元, 0 when empty
-    double page = 0;        // 课文页码
-    Text serial;            // 序号
-    Text english;           // 英文
-    Text chinese;           // 中文
+    int unit = 0;    // 单元, 0 when empty
+    double page = 0; // 课文页码
+    Text serial;     // 序号
+    Text english;    // 英文
+    Text chinese;    // 中文
     Text mp3;
     RegionRect rect;
-    Text startTime;         // 开始时间, "[mm:ss.xx]"
-    Text endTime;           // 结束时间
+    Text startTime; // 开始时间, "[mm:ss.xx]"
+    Text endTime;   // 结束时间
 };
 
 } // namespace zorvel

@@ -1,8 +1,8 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -16,29 +16,27 @@ namespace zorvel {
 
 namespace {
 
-bool isAsciiBlank(unsigned char c)
-{
+bool isAsciiBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool isGbkLead(unsigned char c)
-{
+bool isGbkLead(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
 
 // Reads the text as a stream of half-width characters: full-width digits, signs, point and the letter
 // e (GBK A3xx) are given as their ASCII forms; any other double-byte character is given as 0.
 class NumberReader {
-public:
+  public:
     explicit NumberReader(std::string_view text) : m_text(text) {}
 
-    void skipBlanks()
-    {
+    void skipBlanks() {
         while (m_pos < m_text.size()) {
             const auto c = static_cast<unsigned char>(m_text[m_pos]);
             if (isAsciiBlank(c)) {
                 ++m_pos;
-            } else if (c == 0xA1 && m_pos + 1 < m_text.size() && static_cast<unsigned char>(m_text[m_pos + 1]) == 0xA1) {
+            } else if (c == 0xA1 && m_pos + 1 < m_text.size() &&
+                       static_cast<unsigned char>(m_text[m_pos + 1]) == 0xA1) {
                 m_pos += 2; // full-width blank
             } else {
                 break;
@@ -48,16 +46,14 @@ public:
 
     // The current character in half-width form, 0 at the end or for a character without one.
     char peek() const { return charAt(m_pos, nullptr); }
-    void advance()
-    {
+    void advance() {
         std::size_t width = 1;
         charAt(m_pos, &width);
         m_pos += width;
     }
 
-private:
-    char charAt(std::size_t pos, std::size_t* width) const
-    {
+  private:
+    char charAt(std::size_t pos, std::size_t* width) const {
         if (pos >= m_text.size()) {
             return 0;
         }
@@ -74,12 +70,18 @@ private:
                 return static_cast<char>('0' + (t - 0xB0));
             }
             switch (t) {
-            case 0xAB: return '+';
-            case 0xAD: return '-';
-            case 0xAE: return '.';
-            case 0xC5: return 'E';
-            case 0xE5: return 'e';
-            default: break;
+            case 0xAB:
+                return '+';
+            case 0xAD:
+                return '-';
+            case 0xAE:
+                return '.';
+            case 0xC5:
+                return 'E';
+            case 0xE5:
+                return 'e';
+            default:
+                break;
             }
         }
         return 0;
@@ -89,23 +91,20 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool isDigit(char c)
-{
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-locale_t cLocale()
-{
+locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
 
 // An open iconv conversion, one per thread and direction (iconv_t must not be shared between threads).
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
+    ~Converter() {
         if (valid()) {
             iconv_close(m_cd);
         }
@@ -117,9 +116,7 @@ public:
 
     // Converts what it can; an input sequence that does not convert becomes one '?'. skipInvalid gives the
     // number of input bytes that make up the sequence starting at the given position.
-    template <typename SkipInvalid>
-    std::string convert(std::string_view in, SkipInvalid skipInvalid)
-    {
+    template <typename SkipInvalid> std::string convert(std::string_view in, SkipInvalid skipInvalid) {
         std::string out;
         if (!valid()) {
             out.assign(in.size(), '?');
@@ -143,7 +140,8 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL (cut sequence at the end) or anything unexpected: replace and step over it.
-            const std::size_t skip = std::min(srcLeft, std::max<std::size_t>(1, skipInvalid(std::string_view(src, srcLeft))));
+            const std::size_t skip =
+                std::min(srcLeft, std::max<std::size_t>(1, skipInvalid(std::string_view(src, srcLeft))));
             if (out.size() - done < 1) {
                 out.resize(out.size() * 2);
             }
@@ -156,12 +154,11 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t m_cd;
 };
 
-bool isAscii(std::string_view text)
-{
+bool isAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             return false;
@@ -171,8 +168,7 @@ bool isAscii(std::string_view text)
 }
 
 // A well-formed but unmapped double-byte GBK character is skipped whole, a stray byte alone.
-std::size_t gbkInvalidLength(std::string_view rest)
-{
+std::size_t gbkInvalidLength(std::string_view rest) {
     if (rest.size() >= 2 && isGbkLead(static_cast<unsigned char>(rest[0]))) {
         const auto t = static_cast<unsigned char>(rest[1]);
         if (t >= 0x40 && t <= 0xFE && t != 0x7F) {
@@ -183,8 +179,7 @@ std::size_t gbkInvalidLength(std::string_view rest)
 }
 
 // A well-formed UTF-8 sequence that has no GBK form is skipped whole, a malformed byte alone.
-std::size_t utf8InvalidLength(std::string_view rest)
-{
+std::size_t utf8InvalidLength(std::string_view rest) {
     const auto c = static_cast<unsigned char>(rest[0]);
     std::size_t length = 1;
     if (c >= 0xC2 && c <= 0xDF) {
@@ -207,8 +202,7 @@ std::size_t utf8InvalidLength(std::string_view rest)
 
 } // namespace
 
-int textToInt(std::string_view text)
-{
+int textToInt(std::string_view text) {
     NumberReader reader(text);
     reader.skipBlanks();
     bool negative = false;
@@ -235,8 +229,7 @@ int textToInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-double textToReal(std::string_view text)
-{
+double textToReal(std::string_view text) {
     NumberReader reader(text);
     reader.skipBlanks();
     std::string number;
@@ -287,29 +280,25 @@ double textToReal(std::string_view text)
     return strtod_l(number.c_str(), nullptr, cLocale());
 }
 
-Text intToText(long long value)
-{
+Text intToText(long long value) {
     return std::to_string(value);
 }
 
-Text realToText(double value)
-{
+Text realToText(double value) {
     // to_chars is the locale-independent form of "%.13g".
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13);
     return Text(buffer, result.ptr);
 }
 
-Text leftText(std::string_view text, int count)
-{
+Text leftText(std::string_view text, int count) {
     if (count < 1) {
         return {};
     }
     return Text(text.substr(0, static_cast<std::size_t>(count)));
 }
 
-Text rightText(std::string_view text, int count)
-{
+Text rightText(std::string_view text, int count) {
     if (count < 1) {
         return {};
     }
@@ -317,8 +306,7 @@ Text rightText(std::string_view text, int count)
     return Text(text.substr(text.size() - n));
 }
 
-Text midText(std::string_view text, int start, int count)
-{
+Text midText(std::string_view text, int start, int count) {
     if (count == 0) {
         return {};
     }
@@ -332,8 +320,7 @@ Text midText(std::string_view text, int start, int count)
     return Text(text.substr(from, static_cast<std::size_t>(count)));
 }
 
-int findText(std::string_view text, std::string_view needle, int start)
-{
+int findText(std::string_view text, std::string_view needle, int start) {
     if (needle.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return -1;
     }
@@ -348,13 +335,11 @@ int findText(std::string_view text, std::string_view needle, int start)
     return -1;
 }
 
-bool sameText(std::string_view a, std::string_view b)
-{
+bool sameText(std::string_view a, std::string_view b) {
     return a == b;
 }
 
-std::string gbkToUtf8(std::string_view gbk)
-{
+std::string gbkToUtf8(std::string_view gbk) {
     if (isAscii(gbk)) {
         return std::string(gbk);
     }
@@ -362,8 +347,7 @@ std::string gbkToUtf8(std::string_view gbk)
     return converter.convert(gbk, gbkInvalidLength);
 }
 
-Text utf8ToGbk(std::string_view utf8)
-{
+Text utf8ToGbk(std::string_view utf8) {
     if (isAscii(utf8)) {
         return Text(utf8);
     }
@@ -371,14 +355,12 @@ Text utf8ToGbk(std::string_view utf8)
     return converter.convert(utf8, utf8InvalidLength);
 }
 
-int RandomGenerator::next()
-{
+int RandomGenerator::next() {
     m_state = m_state * 214013u + 2531011u;
     return static_cast<int>((m_state >> 16) & 0x7FFFu);
 }
 
-int RandomGenerator::inRange(int low, int high)
-{
+int RandomGenerator::inRange(int low, int high) {
     low = std::max(low, 0);
     high = std::max(high, 0);
     if (low > high) {

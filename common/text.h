@@ -41,14 +41,14 @@ Text utf8ToGbk(std::string_view utf8);
 // The player's pseudo-random generator: values 0..32767, the classic linear congruential sequence,
 // so that a seed gives the same draws on every machine.
 class RandomGenerator {
-public:
+  public:
     void seed(std::uint32_t value) { m_state = value; }
     int next();
     // A bound below 0 counts as 0; bounds swapped when low > high; equal bounds give low without drawing;
     // otherwise low + (next() mod (high - low + 1)).
     int inRange(int low, int high);
 
-private:
+  private:
     std::uint32_t m_state = 1;
 };
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config make
+  build-essential cmake ninja-build pkg-config make clang-format
   zlib1g-dev libminizip-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
   libsqlcipher-dev

@@ -701,8 +701,7 @@ QImage drawCover() {
 namespace {
 
 // Tightly packed pixels of an image converted to format, bytesPerPixel bytes each.
-template <class Image>
-Image packedPixels(const QImage& source, QImage::Format format, int bytesPerPixel) {
+template <class Image> Image packedPixels(const QImage& source, QImage::Format format, int bytesPerPixel) {
     const QImage image = source.convertToFormat(format);
     Image out;
     out.width = image.width();

@@ -17,15 +17,13 @@
 namespace zorvel::testing {
 
 class TempFolder {
-public:
-    explicit TempFolder(std::string_view tag = "zorvel-archive")
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
+  public:
+    explicit TempFolder(std::string_view tag = "zorvel-archive") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code error;
         // Read-only files and folders made by a test must not keep the folder alive.
         for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
@@ -41,12 +39,11 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
-inline Bytes randomBytes(std::size_t size, unsigned seed)
-{
+inline Bytes randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 generator(seed);
     Bytes bytes(size);
     for (auto& byte : bytes)
@@ -54,23 +51,22 @@ inline Bytes randomBytes(std::size_t size, unsigned seed)
     return bytes;
 }
 
-inline Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes textBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
-inline Bytes fileBytes(const std::filesystem::path& path)
-{
+inline Bytes fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void putFile(const std::filesystem::path& path, const Bytes& bytes)
-{
+inline void putFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every regular file below folder, as paths relative to it.
-inline std::vector<std::string> filesBelow(const std::filesystem::path& folder)
-{
+inline std::vector<std::string> filesBelow(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);

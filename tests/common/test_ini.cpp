@@ -17,16 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Text kPageSection = "\xD2\xB3\xC2\xEB";        // 页码
-const Text kPageKey = "\xB5\xDA\xBC\xB8\xD2\xB3";    // 第几页
-const Text kTrail5B = "\x81\x5B";                    // characters whose trail bytes are '[', ']' and '\'
+const Text kPageSection = "\xD2\xB3\xC2\xEB";     // 页码
+const Text kPageKey = "\xB5\xDA\xBC\xB8\xD2\xB3"; // 第几页
+const Text kTrail5B = "\x81\x5B";                 // characters whose trail bytes are '[', ']' and '\'
 const Text kTrail5D = "\x81\x5D";
 const Text kTrail5C = "\x81\x5C";
 
 class IniTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "ini-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
@@ -34,20 +33,17 @@ protected:
         fs::create_directories(m_folder);
         m_file = m_folder / "配置文件2.ini";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code error;
         fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, error);
         fs::remove_all(m_root, error);
     }
 
-    static void writeBytes(const fs::path& file, const std::string& bytes)
-    {
+    static void writeBytes(const fs::path& file, const std::string& bytes) {
         std::ofstream out(file, std::ios::binary);
         out << bytes;
     }
-    static std::string readBytes(const fs::path& file)
-    {
+    static std::string readBytes(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -59,8 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(IniTest, missingFileSectionOrKey_readEmpty)
-{
+TEST_F(IniTest, missingFileSectionOrKey_readEmpty) {
     EXPECT_EQ(readIniValue(m_file, kPageSection, kPageKey), "");
     writeBytes(m_file, "[other]\r\nkey=1\r\n[" + kPageSection + "]\r\nx=2\r\n");
     EXPECT_EQ(readIniValue(m_file, kPageSection, kPageKey), "");
@@ -72,8 +67,7 @@ TEST_F(IniTest, missingFileSectionOrKey_readEmpty)
     EXPECT_EQ(readIniValue(m_folder, "other", "key"), ""); // a folder is no INI file
 }
 
-TEST_F(IniTest, namesDifferingInAsciiCase_matchAndValuesAreTrimmed)
-{
+TEST_F(IniTest, namesDifferingInAsciiCase_matchAndValuesAreTrimmed) {
     writeBytes(m_file, "; comment\n[Page]\nKey =  12  \n");
     EXPECT_EQ(readIniValue(m_file, "page", "KEY"), "12");
     EXPECT_EQ(readIniValue(m_file, "PAGE", "key"), "12");
@@ -81,16 +75,14 @@ TEST_F(IniTest, namesDifferingInAsciiCase_matchAndValuesAreTrimmed)
     EXPECT_EQ(readBytes(m_file), "; comment\n[Page]\nKey =14\n");
 }
 
-TEST_F(IniTest, gbkCharactersWithAsciiLookingTrailBytes_areDistinct)
-{
+TEST_F(IniTest, gbkCharactersWithAsciiLookingTrailBytes_areDistinct) {
     // 0x81 0x41 and 0x81 0x61 differ only in a trail byte that looks like 'A' and 'a'.
     writeBytes(m_file, "[\x81\x41]\r\nk=upper\r\n[\x81\x61]\r\nk=lower\r\n");
     EXPECT_EQ(readIniValue(m_file, "\x81\x41", "k"), "upper");
     EXPECT_EQ(readIniValue(m_file, "\x81\x61", "k"), "lower");
 }
 
-TEST_F(IniTest, unmappedDoubleByteCharacters_keepTheirTrailBytes)
-{
+TEST_F(IniTest, unmappedDoubleByteCharacters_keepTheirTrailBytes) {
     // A1 41 / A1 61 / A1 5D lie in a user-defined area that has no Unicode mapping: their trail bytes
     // still belong to the character, so they are neither folded as letters nor read as a closing bracket.
     writeBytes(m_file, "[\xA1\x41]\r\nk=upper\r\n[\xA1\x61]\r\nk=lower\r\n[\xA1\x5D]\r\nk=bracket\r\n");
@@ -105,8 +97,7 @@ TEST_F(IniTest, unmappedDoubleByteCharacters_keepTheirTrailBytes)
     EXPECT_EQ(readIniValue(m_file, "s\xFE\x5D", "\xA2\x5D"), "\xA1\x5D");
 }
 
-TEST_F(IniTest, leadingBlanksAndControls_areSkippedInFileSectionAndKey)
-{
+TEST_F(IniTest, leadingBlanksAndControls_areSkippedInFileSectionAndKey) {
     ASSERT_TRUE(writeIniValue(m_file, kPageSection, kPageKey, "12"));
     const fs::path padded = fs::path(" \t\x01" + m_file.string());
     EXPECT_EQ(readIniValue(padded, "  " + kPageSection, "\t\r\n" + kPageKey), "12");
@@ -114,8 +105,7 @@ TEST_F(IniTest, leadingBlanksAndControls_areSkippedInFileSectionAndKey)
     EXPECT_EQ(readIniValue(m_file, kPageSection, kPageKey), "14");
 }
 
-TEST_F(IniTest, writeIntoExistingFolder_createsWindowsStyleFile)
-{
+TEST_F(IniTest, writeIntoExistingFolder_createsWindowsStyleFile) {
     ASSERT_TRUE(writeIniValue(m_file, kPageSection, kPageKey, "12"));
     EXPECT_EQ(readBytes(m_file), "[" + kPageSection + "]\r\n" + kPageKey + "=12\r\n");
     EXPECT_EQ(readIniValue(m_file, kPageSection, kPageKey), "12");
@@ -131,15 +121,13 @@ TEST_F(IniTest, writeIntoExistingFolder_createsWindowsStyleFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
 }
 
-TEST_F(IniTest, writeIntoMissingFolder_failsAndCreatesNothing)
-{
+TEST_F(IniTest, writeIntoMissingFolder_failsAndCreatesNothing) {
     const fs::path file = m_root / "missing" / "a.ini";
     EXPECT_FALSE(writeIniValue(file, "s", "k", "v"));
     EXPECT_FALSE(fs::exists(m_root / "missing"));
 }
 
-TEST_F(IniTest, placeThatCannotTakeFile_writeFails)
-{
+TEST_F(IniTest, placeThatCannotTakeFile_writeFails) {
     // Fails for any user: a folder in the file's place, and a folder where no file can be created.
     fs::create_directories(m_file);
     EXPECT_FALSE(writeIniValue(m_file, "s", "k", "v"));
@@ -147,8 +135,7 @@ TEST_F(IniTest, placeThatCannotTakeFile_writeFails)
     EXPECT_FALSE(writeIniValue("/proc/zorvel-ini-test.ini", "s", "k", "v"));
 }
 
-TEST_F(IniTest, invalidNames_areRefused)
-{
+TEST_F(IniTest, invalidNames_areRefused) {
     EXPECT_FALSE(writeIniValue(m_file, "", "k", "v"));
     EXPECT_FALSE(writeIniValue(m_file, "s", " ", "v"));
     EXPECT_FALSE(writeIniValue(m_file, "a]b", "k", "v"));
@@ -158,16 +145,19 @@ TEST_F(IniTest, invalidNames_areRefused)
     EXPECT_FALSE(fs::exists(m_file));
 }
 
-TEST_F(IniTest, otherSectionsKeysCommentsAndOddLines_surviveWriteByteForByte)
-{
+TEST_F(IniTest, otherSectionsKeysCommentsAndOddLines_surviveWriteByteForByte) {
     const std::string before = "; top comment\r\n"
                                "\r\n"
                                "[first]\r\n"
                                "a=1\r\n"
                                "# hash comment\r\n"
                                "line without equals\r\n"
-                               "[" + kPageSection + "]\r\n"
-                               "  " + kPageKey + " = 10\r\n"
+                               "[" +
+                               kPageSection +
+                               "]\r\n"
+                               "  " +
+                               kPageKey +
+                               " = 10\r\n"
                                "other=x ; not a comment\r\n"
                                "\r\n"
                                "[last]\r\n"
@@ -190,8 +180,7 @@ TEST_F(IniTest, otherSectionsKeysCommentsAndOddLines_surviveWriteByteForByte)
     EXPECT_EQ(readIniValue(m_file, "last", "z"), "9");
 }
 
-TEST_F(IniTest, gbkNamesWithBracketAndBackslashTrailBytes_writeAndReadBack)
-{
+TEST_F(IniTest, gbkNamesWithBracketAndBackslashTrailBytes_writeAndReadBack) {
     const Text section = "a" + kTrail5D + kTrail5B + kTrail5C;
     const Text key = kTrail5D + "k" + kTrail5C;
     const Text value = kTrail5B + "v" + kTrail5D;
@@ -207,8 +196,7 @@ TEST_F(IniTest, gbkNamesWithBracketAndBackslashTrailBytes_writeAndReadBack)
     EXPECT_EQ(readIniValue(m_file, kTrail5D, "x" + kTrail5C), "1");
 }
 
-TEST_F(IniTest, fileThatIsNotGbk_readsWithoutCrashAndKeepsItsBytes)
-{
+TEST_F(IniTest, fileThatIsNotGbk_readsWithoutCrashAndKeepsItsBytes) {
     const std::string garbage = std::string("\xFF\xFE\x00\x80\x81", 5) + "[broken\n\xFE\x20=\xFF\n";
     const std::string before = garbage + "[s]\nk=1\n\xA3\n" + std::string("\x00\xFF", 2) + "tail";
     writeBytes(m_file, before);
@@ -234,8 +222,7 @@ TEST_F(IniTest, fileThatIsNotGbk_readsWithoutCrashAndKeepsItsBytes)
     EXPECT_EQ(readIniValue(m_file, "unique section name", "k"), "v");
 }
 
-TEST_F(IniTest, everyDoubleByteCombination_survivesWrite)
-{
+TEST_F(IniTest, everyDoubleByteCombination_survivesWrite) {
     std::string all = "[s]\r\n";
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         all += "k" + std::to_string(lead) + "=";
@@ -251,8 +238,7 @@ TEST_F(IniTest, everyDoubleByteCombination_survivesWrite)
     EXPECT_EQ(readIniValue(m_file, "s", "k129").substr(0, 4), "\x81\x40\x81\x41");
 }
 
-TEST_F(IniTest, longValue_isCutAtWholeCharacterWithin10239Bytes)
-{
+TEST_F(IniTest, longValue_isCutAtWholeCharacterWithin10239Bytes) {
     Text value;
     for (int i = 0; i < 10000; ++i) {
         value += "\xD6\xD0";
@@ -267,15 +253,13 @@ TEST_F(IniTest, longValue_isCutAtWholeCharacterWithin10239Bytes)
     EXPECT_EQ(readIniValue(m_file, "s", "k"), Text(10239, 'x'));
 }
 
-TEST_F(IniTest, valueWithLineBreak_cannotForgeLines)
-{
+TEST_F(IniTest, valueWithLineBreak_cannotForgeLines) {
     ASSERT_TRUE(writeIniValue(m_file, "s", "k", "5\r\n[x]\r\nk=evil"));
     EXPECT_EQ(readIniValue(m_file, "s", "k"), "5");
     EXPECT_EQ(readIniValue(m_file, "x", "k"), "");
 }
 
-TEST_F(IniTest, duplicateSectionsAndKeys_writtenValueIsReadBack)
-{
+TEST_F(IniTest, duplicateSectionsAndKeys_writtenValueIsReadBack) {
     writeBytes(m_file, "[a]\nk=1\n[b]\nq=0\n[A]\nk=2\nk2=3\n");
     EXPECT_EQ(readIniValue(m_file, "a", "k2"), "3");
     ASSERT_TRUE(writeIniValue(m_file, "a", "k", "9"));
@@ -284,8 +268,7 @@ TEST_F(IniTest, duplicateSectionsAndKeys_writtenValueIsReadBack)
     EXPECT_EQ(readBytes(m_file), "[a]\nk=9\nn=4\n[b]\nq=0\n[A]\nk=9\nk2=3\n");
 }
 
-TEST_F(IniTest, readOnlyFile_writeFailsAndFileStays)
-{
+TEST_F(IniTest, readOnlyFile_writeFailsAndFileStays) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
     }
@@ -296,8 +279,7 @@ TEST_F(IniTest, readOnlyFile_writeFailsAndFileStays)
     EXPECT_EQ(readIniValue(m_file, "s", "k"), "1");
 }
 
-TEST_F(IniTest, unwritableFolder_writeFails)
-{
+TEST_F(IniTest, unwritableFolder_writeFails) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may write any folder";
     }
@@ -307,8 +289,7 @@ TEST_F(IniTest, unwritableFolder_writeFails)
     EXPECT_EQ(readIniValue(m_file, "s", "k"), "1");
 }
 
-TEST_F(IniTest, settingsFile_isRegFolderOfRunDirectory)
-{
+TEST_F(IniTest, settingsFile_isRegFolderOfRunDirectory) {
     setRunDirectory(m_root / "运行 目录");
     EXPECT_EQ(settingsFile(), m_root / "运行 目录" / "reg" / "配置文件2.ini");
     setRunDirectory({});

@@ -28,8 +28,8 @@ using testing::randomBytes;
 using testing::TempFolder;
 using testing::textBytes;
 
-constexpr unsigned long kMadeOnDos = 20;              // "version made by": host 0, version 2.0
-constexpr unsigned long kMadeOnUnix = (3 << 8) | 20;  // host 3
+constexpr unsigned long kMadeOnDos = 20;             // "version made by": host 0, version 2.0
+constexpr unsigned long kMadeOnUnix = (3 << 8) | 20; // host 3
 constexpr unsigned long kUtf8Flag = 1 << 11;
 
 struct ZipEntry {
@@ -41,8 +41,7 @@ struct ZipEntry {
     unsigned long externalAttributes = 0;
     int method = Z_DEFLATED;
 
-    static std::tm makeTime(int year, int month0, int day, int hour, int minute, int second)
-    {
+    static std::tm makeTime(int year, int month0, int day, int hour, int minute, int second) {
         std::tm t{};
         t.tm_year = year;
         t.tm_mon = month0;
@@ -54,8 +53,7 @@ struct ZipEntry {
     }
 };
 
-void writeZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries)
-{
+void writeZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
     for (const ZipEntry& entry : entries) {
@@ -72,26 +70,27 @@ void writeZip(const std::filesystem::path& path, const std::vector<ZipEntry>& en
                                           Z_DEFAULT_STRATEGY, nullptr, 0, entry.madeBy, entry.flag, 0),
                   ZIP_OK);
         if (!entry.data.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())), ZIP_OK);
+            ASSERT_EQ(zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())),
+                      ZIP_OK);
         }
         ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
     }
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
-ZipEntry fileEntry(std::string name, Bytes data) { return ZipEntry{std::move(name), std::move(data)}; }
+ZipEntry fileEntry(std::string name, Bytes data) {
+    return ZipEntry{std::move(name), std::move(data)};
+}
 
-std::time_t localSeconds(std::tm t)
-{
+std::time_t localSeconds(std::tm t) {
     t.tm_year -= 1900;
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
 
 class PageArchiveTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_FALSE(m_temp.path().empty());
         m_archive = m_temp.path() / "allpic.zip";
         m_folder = m_temp.path() / "book_pic";
@@ -102,8 +101,7 @@ protected:
     std::filesystem::path m_folder;
 };
 
-TEST_F(PageArchiveTest, unzip_entriesInFolders_areWrittenWithTheirBytes)
-{
+TEST_F(PageArchiveTest, unzip_entriesInFolders_areWrittenWithTheirBytes) {
     const std::vector<ZipEntry> entries = {
         fileEntry("20.jpg", randomBytes(100000, 1)),
         fileEntry("2-.jpg", textBytes(std::string(50000, 'z'))),
@@ -127,22 +125,19 @@ TEST_F(PageArchiveTest, unzip_entriesInFolders_areWrittenWithTheirBytes)
     EXPECT_EQ(filesBelow(m_folder).size(), 6u) << "no temporary files are left";
 }
 
-TEST_F(PageArchiveTest, unzip_missingTargetFolderAndParents_areCreated)
-{
+TEST_F(PageArchiveTest, unzip_missingTargetFolderAndParents_areCreated) {
     writeZip(m_archive, {fileEntry("4.jpg", textBytes("four"))});
     const std::filesystem::path deep = m_temp.path() / "a b" / "课本" / "book_pic";
     ASSERT_EQ(unzipArchive(m_archive, deep), UnzipResult::Done);
     EXPECT_EQ(fileBytes(deep / "4.jpg"), textBytes("four"));
 }
 
-TEST_F(PageArchiveTest, unzip_missingArchive_isMissingAndCreatesNothing)
-{
+TEST_F(PageArchiveTest, unzip_missingArchive_isMissingAndCreatesNothing) {
     EXPECT_EQ(unzipArchive(m_archive, m_folder), UnzipResult::Missing);
     EXPECT_FALSE(std::filesystem::exists(m_folder));
 }
 
-TEST_F(PageArchiveTest, unzip_notAZip_fails)
-{
+TEST_F(PageArchiveTest, unzip_notAZip_fails) {
     for (const Bytes& bytes : {textBytes("GIF89a not an archive"), Bytes{}, textBytes("PK\x05\x06")}) {
         putFile(m_archive, bytes);
         EXPECT_EQ(unzipArchive(m_archive, m_folder), UnzipResult::Failed);
@@ -150,8 +145,7 @@ TEST_F(PageArchiveTest, unzip_notAZip_fails)
     }
 }
 
-TEST_F(PageArchiveTest, unzip_entryTimeAndAttributes_areGiven)
-{
+TEST_F(PageArchiveTest, unzip_entryTimeAndAttributes_areGiven) {
     ZipEntry readOnly = fileEntry("ro.jpg", textBytes("dos read-only"));
     readOnly.externalAttributes = 0x01 | 0x20; // read-only, archive
     readOnly.time = ZipEntry::makeTime(2003, 0, 31, 23, 59, 58);
@@ -175,8 +169,7 @@ TEST_F(PageArchiveTest, unzip_entryTimeAndAttributes_areGiven)
     EXPECT_NE(info.st_mode & S_IWUSR, 0u);
 }
 
-TEST_F(PageArchiveTest, unzip_existingImages_areReplacedAndGetArchiveTimes)
-{
+TEST_F(PageArchiveTest, unzip_existingImages_areReplacedAndGetArchiveTimes) {
     std::filesystem::create_directory(m_folder);
     putFile(m_folder / "40.jpg", textBytes("an old and longer image of page forty"));
     putFile(m_folder / "42.jpg", textBytes("old 42"));
@@ -197,10 +190,9 @@ TEST_F(PageArchiveTest, unzip_existingImages_areReplacedAndGetArchiveTimes)
     EXPECT_EQ(info.st_mtime, localSeconds(forty.time));
 }
 
-TEST_F(PageArchiveTest, unzip_entryNames_gbkUnlessFlaggedUtf8)
-{
+TEST_F(PageArchiveTest, unzip_entryNames_gbkUnlessFlaggedUtf8) {
     ZipEntry gbk = fileEntry("\xB5\xDA\xD2\xBB\xD2\xB3.jpg", textBytes("gbk name")); // 第一页
-    ZipEntry gbkTrail = fileEntry("\x81\x5C\\72.jpg", textBytes("trail byte 0x5C"));  // 乗\72.jpg
+    ZipEntry gbkTrail = fileEntry("\x81\x5C\\72.jpg", textBytes("trail byte 0x5C")); // 乗\72.jpg
     ZipEntry utf8 = fileEntry("页码.jpg", textBytes("utf-8 name"));
     utf8.flag = kUtf8Flag;
     writeZip(m_archive, {gbk, gbkTrail, utf8});
@@ -212,8 +204,7 @@ TEST_F(PageArchiveTest, unzip_entryNames_gbkUnlessFlaggedUtf8)
     EXPECT_EQ(fileBytes(m_folder / "页码.jpg"), utf8.data);
 }
 
-TEST_F(PageArchiveTest, unzip_entryClimbingOut_isNotWritten)
-{
+TEST_F(PageArchiveTest, unzip_entryClimbingOut_isNotWritten) {
     const std::string absolute = "/zorvel-archive-test-" + std::to_string(::getpid()) + ".jpg";
     writeZip(m_archive, {
                             fileEntry("../evil.jpg", textBytes("evil")),
@@ -234,13 +225,13 @@ TEST_F(PageArchiveTest, unzip_entryClimbingOut_isNotWritten)
     EXPECT_FALSE(std::filesystem::exists("/backslash-absolute.jpg"));
 }
 
-TEST_F(PageArchiveTest, unzip_entryThroughSymbolicLink_isNotWritten)
-{
+TEST_F(PageArchiveTest, unzip_entryThroughSymbolicLink_isNotWritten) {
     const std::filesystem::path outside = m_temp.path() / "outside";
     std::filesystem::create_directories(outside);
     std::filesystem::create_directories(m_folder);
     std::filesystem::create_directory_symlink(outside, m_folder / "link");
-    writeZip(m_archive, {fileEntry("link/x.jpg", textBytes("through the link")), fileEntry("2.jpg", textBytes("2"))});
+    writeZip(m_archive,
+             {fileEntry("link/x.jpg", textBytes("through the link")), fileEntry("2.jpg", textBytes("2"))});
 
     EXPECT_EQ(unzipArchive(m_archive, m_folder), UnzipResult::Done);
 
@@ -248,9 +239,9 @@ TEST_F(PageArchiveTest, unzip_entryThroughSymbolicLink_isNotWritten)
     EXPECT_EQ(fileBytes(m_folder / "2.jpg"), textBytes("2"));
 }
 
-TEST_F(PageArchiveTest, unzip_truncatedArchive_failsAndKeepsExistingImages)
-{
-    writeZip(m_archive, {fileEntry("20.jpg", randomBytes(30000, 4)), fileEntry("22.jpg", randomBytes(30000, 5))});
+TEST_F(PageArchiveTest, unzip_truncatedArchive_failsAndKeepsExistingImages) {
+    writeZip(m_archive,
+             {fileEntry("20.jpg", randomBytes(30000, 4)), fileEntry("22.jpg", randomBytes(30000, 5))});
     Bytes bytes = fileBytes(m_archive);
     std::filesystem::create_directory(m_folder);
     putFile(m_folder / "20.jpg", textBytes("from an earlier run"));
@@ -263,8 +254,7 @@ TEST_F(PageArchiveTest, unzip_truncatedArchive_failsAndKeepsExistingImages)
 }
 
 // Offset of an entry's data in the archive: behind its local header, name and extra field.
-std::size_t entryDataOffset(const Bytes& zip, std::string_view name)
-{
+std::size_t entryDataOffset(const Bytes& zip, std::string_view name) {
     const std::string header = std::string("PK\x03\x04", 4);
     for (std::size_t at = 0; at + 30 < zip.size(); ++at) {
         if (!std::equal(header.begin(), header.end(), zip.begin() + static_cast<std::ptrdiff_t>(at)))
@@ -277,14 +267,14 @@ std::size_t entryDataOffset(const Bytes& zip, std::string_view name)
     return 0;
 }
 
-TEST_F(PageArchiveTest, unzip_damagedEntryData_stopsAndKeepsImagesWrittenBefore)
-{
+TEST_F(PageArchiveTest, unzip_damagedEntryData_stopsAndKeepsImagesWrittenBefore) {
     // Random bytes deflate to stored blocks, so a flipped byte shows only in the CRC; text deflates to
     // Huffman codes, where a flipped byte usually breaks the stream itself.
     const std::vector<ZipEntry> entries = {
         fileEntry("20.jpg", randomBytes(40000, 6)),
         fileEntry("22.jpg", randomBytes(40000, 7)),
-        fileEntry("24.jpg", textBytes(std::string(30000, 'x') + "some text to compress" + std::string(30000, 'y'))),
+        fileEntry("24.jpg",
+                  textBytes(std::string(30000, 'x') + "some text to compress" + std::string(30000, 'y'))),
         fileEntry("26.jpg", randomBytes(40000, 8)),
     };
     writeZip(m_archive, entries);
@@ -314,13 +304,13 @@ TEST_F(PageArchiveTest, unzip_damagedEntryData_stopsAndKeepsImagesWrittenBefore)
     }
 }
 
-TEST_F(PageArchiveTest, unzip_entryShorterThanItsRecordedSize_fails)
-{
+TEST_F(PageArchiveTest, unzip_entryShorterThanItsRecordedSize_fails) {
     // A deflate stream that ends before the recorded size passes minizip's own CRC check.
     const Bytes content = textBytes("hello, page");
     Bytes compressed(256);
     z_stream stream{};
-    ASSERT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    ASSERT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
     stream.next_in = const_cast<unsigned char*>(content.data());
     stream.avail_in = static_cast<uInt>(content.size());
     stream.next_out = compressed.data();
@@ -346,9 +336,8 @@ TEST_F(PageArchiveTest, unzip_entryShorterThanItsRecordedSize_fails)
 
 // The run dir of the programs, with blanks and Chinese characters in its path.
 class RunDirFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_FALSE(m_temp.path().empty());
         m_run = m_temp.path() / "点读 run dir";
         std::filesystem::create_directories(m_run / "book_pic");
@@ -356,8 +345,7 @@ protected:
     }
     void TearDown() override { setRunDirectory({}); }
 
-    Bytes archiveBytes(const std::vector<ZipEntry>& entries)
-    {
+    Bytes archiveBytes(const std::vector<ZipEntry>& entries) {
         const std::filesystem::path zip = m_temp.path() / "made.zip";
         writeZip(zip, entries);
         return fileBytes(zip);
@@ -370,8 +358,7 @@ protected:
 class PageArchiveUnpack : public RunDirFixture {};
 class PageImage : public RunDirFixture {};
 
-TEST_F(PageArchiveUnpack, unpackPageArchive_unpacksIntoBookPicAndKeepsArchive)
-{
+TEST_F(PageArchiveUnpack, unpackPageArchive_unpacksIntoBookPicAndKeepsArchive) {
     const std::vector<ZipEntry> entries = {fileEntry("20.jpg", randomBytes(5000, 9)),
                                            fileEntry("0.jpg", randomBytes(6000, 10))};
     const Bytes bytes = archiveBytes(entries);
@@ -387,8 +374,7 @@ TEST_F(PageArchiveUnpack, unpackPageArchive_unpacksIntoBookPicAndKeepsArchive)
     EXPECT_EQ(fileBytes(m_run / "book_pic" / "20.jpg"), textBytes("replaced"));
 }
 
-TEST_F(PageArchiveUnpack, unpackPageArchive_missingBookPic_createsNothing)
-{
+TEST_F(PageArchiveUnpack, unpackPageArchive_missingBookPic_createsNothing) {
     std::filesystem::remove_all(m_run / "book_pic");
     unpackPageArchive(archiveBytes({fileEntry("20.jpg", textBytes("twenty"))}));
     EXPECT_FALSE(std::filesystem::exists(m_run / "book_pic"));
@@ -397,15 +383,13 @@ TEST_F(PageArchiveUnpack, unpackPageArchive_missingBookPic_createsNothing)
     EXPECT_TRUE(readPageImage(buffer, "20").empty());
 }
 
-TEST_F(PageArchiveUnpack, unpackPageArchive_damagedBytes_leaveEarlierImages)
-{
+TEST_F(PageArchiveUnpack, unpackPageArchive_damagedBytes_leaveEarlierImages) {
     putFile(m_run / "book_pic" / "20.jpg", textBytes("earlier"));
     unpackPageArchive(textBytes("this is no archive"));
     EXPECT_EQ(fileBytes(m_run / "book_pic" / "20.jpg"), textBytes("earlier"));
 }
 
-TEST_F(PageImage, readPageImage_existingPage_readsItAndKeepsIt)
-{
+TEST_F(PageImage, readPageImage_existingPage_readsItAndKeepsIt) {
     const Bytes page72 = randomBytes(70000, 11);
     putFile(m_run / "book_pic" / "72.jpg", page72);
     Bytes buffer = textBytes("stale");
@@ -414,14 +398,13 @@ TEST_F(PageImage, readPageImage_existingPage_readsItAndKeepsIt)
     EXPECT_EQ(buffer, page72);
 }
 
-TEST_F(PageImage, readPageImage_missingEmptyOrEscapingPage_givesEmpty)
-{
+TEST_F(PageImage, readPageImage_missingEmptyOrEscapingPage_givesEmpty) {
     putFile(m_run / "book_pic" / "72.jpg", textBytes("page 72"));
     putFile(m_run / "secret.jpg", textBytes("outside book_pic"));
     std::filesystem::create_directories(m_run / "book_pic" / "sub");
     putFile(m_run / "book_pic" / "sub" / "72.jpg", textBytes("below book_pic"));
-    const std::vector<std::string> pages = {"74", "", "..\\secret", "../secret", "sub/72", "sub\\72", "..",
-                                            std::string("72\0", 3)};
+    const std::vector<std::string> pages = {"74",     "",        "..\\secret", "../secret",
+                                            "sub/72", "sub\\72", "..",         std::string("72\0", 3)};
     for (const std::string& page : pages) {
         Bytes buffer = textBytes("stale");
         EXPECT_TRUE(readPageImage(buffer, page).empty()) << page;
@@ -429,15 +412,13 @@ TEST_F(PageImage, readPageImage_missingEmptyOrEscapingPage_givesEmpty)
     }
 }
 
-TEST_F(PageImage, readPageImage_gbkPageText_readsUtf8FileName)
-{
+TEST_F(PageImage, readPageImage_gbkPageText_readsUtf8FileName) {
     putFile(m_run / "book_pic" / "乗.jpg", textBytes("trail byte 0x5C"));
     Bytes buffer;
     EXPECT_EQ(readPageImage(buffer, "\x81\x5C"), textBytes("trail byte 0x5C"));
 }
 
-TEST_F(PageImage, readPageImage_twoReads_bothCopiesStayValid)
-{
+TEST_F(PageImage, readPageImage_twoReads_bothCopiesStayValid) {
     putFile(m_run / "book_pic" / "40.jpg", textBytes("forty"));
     putFile(m_run / "book_pic" / "42.jpg", textBytes("forty-two"));
     Bytes buffer;
@@ -449,8 +430,7 @@ TEST_F(PageImage, readPageImage_twoReads_bothCopiesStayValid)
 }
 
 // The player reads pages while the background unpack rewrites them: a page reads as missing or whole.
-TEST_F(PageImage, readPageImage_duringUnpack_neverGivesPartOfAnImage)
-{
+TEST_F(PageImage, readPageImage_duringUnpack_neverGivesPartOfAnImage) {
     constexpr int kEntries = 24;
     std::vector<ZipEntry> versionA;
     std::vector<ZipEntry> versionB;
@@ -474,10 +454,9 @@ TEST_F(PageImage, readPageImage_duringUnpack_neverGivesPartOfAnImage)
     for (int i = 0; !done || i % kEntries != 0; ++i) {
         const int entry = i % kEntries;
         const Bytes copy = readPageImage(buffer, std::to_string(2 * entry));
-        if (copy.empty())
-            continue;
-        if (copy == versionA[static_cast<std::size_t>(entry)].data
-            || copy == versionB[static_cast<std::size_t>(entry)].data)
+        if (copy.empty()) continue;
+        if (copy == versionA[static_cast<std::size_t>(entry)].data ||
+            copy == versionB[static_cast<std::size_t>(entry)].data)
             ++wholeReads;
         else
             ++broken;

@@ -30,18 +30,16 @@ using testing::textBytes;
 
 // Restores the program's own run directory whatever a test set.
 class Paths : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { setRunDirectory({}); }
 };
 
-TEST_F(Paths, runDirectory_default_isFolderOfProgramFile)
-{
+TEST_F(Paths, runDirectory_default_isFolderOfProgramFile) {
     setRunDirectory({});
     EXPECT_TRUE(std::filesystem::equivalent(runDirectory(), ZORVEL_TEST_BINARY_DIR));
 }
 
-TEST_F(Paths, runDirectory_overriddenThenReset_followsOverride)
-{
+TEST_F(Paths, runDirectory_overriddenThenReset_followsOverride) {
     setRunDirectory("/some/where else");
     EXPECT_EQ(runDirectory(), std::filesystem::path("/some/where else"));
     EXPECT_EQ(contentPath("\\dlls\\data.mdb"), std::filesystem::path("/some/where else/dlls/data.mdb"));
@@ -49,8 +47,7 @@ TEST_F(Paths, runDirectory_overriddenThenReset_followsOverride)
     EXPECT_TRUE(std::filesystem::equivalent(runDirectory(), ZORVEL_TEST_BINARY_DIR));
 }
 
-TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir)
-{
+TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir) {
     const std::filesystem::path run = "/opt/课 本 reader";
     struct Case {
         std::string gbk;
@@ -61,7 +58,9 @@ TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir)
         {"\\book_pic\\", "/opt/课 本 reader/book_pic/"},
         {"\\book_pic\\allpic.zip", "/opt/课 本 reader/book_pic/allpic.zip"},
         // 配置文件2.ini in GBK
-        {"\\reg\\\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE" "2.ini", "/opt/课 本 reader/reg/配置文件2.ini"},
+        {"\\reg\\\xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE"
+         "2.ini",
+         "/opt/课 本 reader/reg/配置文件2.ini"},
         // 乗 is 0x81 0x5C in GBK: its trail byte is not a separator.
         {"\\sound\\\x81\x5C.mp3", "/opt/课 本 reader/sound/乗.mp3"},
         {"gif/\xB1\xB3\xBE\xB0.gif", "/opt/课 本 reader/gif/背景.gif"},
@@ -71,8 +70,7 @@ TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir)
         EXPECT_EQ(contentPath(run, c.gbk).string(), c.expected) << c.expected;
 }
 
-TEST_F(Paths, runDirectory_changedWhileRead_givesOneOfTheSetFolders)
-{
+TEST_F(Paths, runDirectory_changedWhileRead_givesOneOfTheSetFolders) {
     const std::filesystem::path a = "/run/a folder with a long name that does not fit a small string";
     const std::filesystem::path b = "/run/b";
     setRunDirectory(a);
@@ -85,22 +83,19 @@ TEST_F(Paths, runDirectory_changedWhileRead_givesOneOfTheSetFolders)
     int wrong = 0;
     while (!stop) {
         const std::filesystem::path seen = runDirectory();
-        if (seen != a && seen != b)
-            ++wrong;
+        if (seen != a && seen != b) ++wrong;
     }
     writer.join();
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(Files, readWholeFile_missingOrFolder_isEmpty)
-{
+TEST(Files, readWholeFile_missingOrFolder_isEmpty) {
     TempFolder temp;
     EXPECT_TRUE(readWholeFile(temp.path() / "missing.jpg").empty());
     EXPECT_TRUE(readWholeFile(temp.path()).empty());
 }
 
-TEST(Files, readersOfAFifoInPlaceOfAFile_giveEmptyWithoutWaitingForAWriter)
-{
+TEST(Files, readersOfAFifoInPlaceOfAFile_giveEmptyWithoutWaitingForAWriter) {
     TempFolder temp;
     const std::filesystem::path fifo = temp.path() / "20.jpg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -114,16 +109,14 @@ TEST(Files, readersOfAFifoInPlaceOfAFile_giveEmptyWithoutWaitingForAWriter)
         if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             // Let the blocked open go on, so that the test ends either way.
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0)
-                ::close(writer);
+            if (writer >= 0) ::close(writer);
             ADD_FAILURE() << "reader " << i << " waited for a writer";
         }
         EXPECT_TRUE(result.get()) << "reader " << i;
     }
 }
 
-TEST(Files, writeThenRead_roundTripsAllBytes)
-{
+TEST(Files, writeThenRead_roundTripsAllBytes) {
     TempFolder temp;
     const std::filesystem::path file = temp.path() / "页 码.bin";
     for (const Bytes& bytes : {randomBytes(3 * 1024 * 1024 + 17, 1), Bytes{}, textBytes("x")}) {
@@ -133,8 +126,7 @@ TEST(Files, writeThenRead_roundTripsAllBytes)
     }
 }
 
-TEST(Files, writeWholeFile_existingLongerFile_isReplacedWhole)
-{
+TEST(Files, writeWholeFile_existingLongerFile_isReplacedWhole) {
     TempFolder temp;
     const std::filesystem::path file = temp.path() / "a.ini";
     putFile(file, textBytes("a much longer old content"));
@@ -143,15 +135,13 @@ TEST(Files, writeWholeFile_existingLongerFile_isReplacedWhole)
     EXPECT_EQ(filesBelow(temp.path()), std::vector<std::string>{"a.ini"}) << "no temporary file is left";
 }
 
-TEST(Files, writeWholeFile_missingFolder_failsAndCreatesNothing)
-{
+TEST(Files, writeWholeFile_missingFolder_failsAndCreatesNothing) {
     TempFolder temp;
     EXPECT_FALSE(writeWholeFile(temp.path() / "book_pic" / "allpic.zip", textBytes("PK")));
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "book_pic"));
 }
 
-TEST(Files, writeWholeFile_targetIsFolder_failsAndLeavesNoTemporaryFile)
-{
+TEST(Files, writeWholeFile_targetIsFolder_failsAndLeavesNoTemporaryFile) {
     TempFolder temp;
     std::filesystem::create_directory(temp.path() / "taken");
     EXPECT_FALSE(writeWholeFile(temp.path() / "taken", textBytes("bytes")));
@@ -160,22 +150,20 @@ TEST(Files, writeWholeFile_targetIsFolder_failsAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);
 }
 
-TEST(Files, writeWholeFile_readOnlyFolder_fails)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+TEST(Files, writeWholeFile_readOnlyFolder_fails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempFolder temp;
     const std::filesystem::path folder = temp.path() / "locked";
     std::filesystem::create_directory(folder);
     putFile(folder / "old.jpg", textBytes("old"));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(writeWholeFile(folder / "old.jpg", textBytes("new")));
     EXPECT_EQ(fileBytes(folder / "old.jpg"), textBytes("old"));
 }
 
 // A reader that runs while the file is rewritten gets the old or the new bytes whole, never a mix.
-TEST(Files, writeWholeFile_whileRead_readerSeesOnlyWholeFiles)
-{
+TEST(Files, writeWholeFile_whileRead_readerSeesOnlyWholeFiles) {
     TempFolder temp;
     const std::filesystem::path file = temp.path() / "page.jpg";
     const Bytes first(1024 * 1024, 'a');
@@ -192,8 +180,7 @@ TEST(Files, writeWholeFile_whileRead_readerSeesOnlyWholeFiles)
     while (!stop || reads == 0) {
         const Bytes seen = readWholeFile(file);
         ++reads;
-        if (seen != first && seen != second)
-            ++broken;
+        if (seen != first && seen != second) ++broken;
     }
     writer.join();
     EXPECT_EQ(broken, 0) << "of " << reads << " reads";

@@ -25,14 +25,12 @@ namespace {
 
 using Report = std::map<std::string, std::string>;
 
-std::string readBytes(const fs::path& file)
-{
+std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::set<int> parseFds(const std::string& text)
-{
+std::set<int> parseFds(const std::string& text) {
     std::set<int> fds;
     std::istringstream in(text);
     int fd = 0;
@@ -43,8 +41,7 @@ std::set<int> parseFds(const std::string& text)
 }
 
 // Descriptors of this process that a started program could inherit (those without close-on-exec).
-std::set<int> inheritableFds()
-{
+std::set<int> inheritableFds() {
     std::set<int> fds;
     for (int fd = 0; fd < 1024; ++fd) {
         const int flags = ::fcntl(fd, F_GETFD);
@@ -55,17 +52,15 @@ std::set<int> inheritableFds()
     return fds;
 }
 
-bool isRunning(pid_t pid)
-{
+bool isRunning(pid_t pid) {
     const std::string stat = readBytes("/proc/" + std::to_string(pid) + "/stat");
     const auto close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 class ProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "process-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
@@ -73,13 +68,12 @@ protected:
         ::setenv("FAKE_PROGRAM_OUT", m_out.c_str(), 1);
         ::unsetenv("FAKE_PROGRAM_MODE");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         // Only our own program is ended: the process id must still belong to it.
         for (const pid_t pid : m_started) {
             const std::string cmdline = readBytes("/proc/" + std::to_string(pid) + "/cmdline");
-            if (isRunning(pid)
-                && (cmdline.find("fake_program") != std::string::npos || cmdline.find("假 程序") != std::string::npos)) {
+            if (isRunning(pid) && (cmdline.find("fake_program") != std::string::npos ||
+                                   cmdline.find("假 程序") != std::string::npos)) {
                 ::kill(pid, SIGKILL);
             }
         }
@@ -90,8 +84,7 @@ protected:
     }
 
     // Waits up to 10 s for the file that the program writes.
-    static Report waitForReport(const fs::path& file)
-    {
+    static Report waitForReport(const fs::path& file) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!fs::exists(file) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(10ms);
@@ -108,8 +101,7 @@ protected:
         return report;
     }
 
-    Report waitForReport()
-    {
+    Report waitForReport() {
         Report report = waitForReport(m_out);
         if (report.count("pid")) {
             m_started.push_back(static_cast<pid_t>(std::stol(report["pid"])));
@@ -124,8 +116,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProcessTest, pathThatCannotBeStarted_givesFalseWithoutWaiting)
-{
+TEST_F(ProcessTest, pathThatCannotBeStarted_givesFalseWithoutWaiting) {
     const fs::path plainFile = m_root / "not executable";
     std::ofstream(plainFile) << "#!/bin/sh\n";
     const fs::path missing = m_root / "missing";
@@ -137,8 +128,7 @@ TEST_F(ProcessTest, pathThatCannotBeStarted_givesFalseWithoutWaiting)
     EXPECT_FALSE(fs::exists(m_out));
 }
 
-TEST_F(ProcessTest, programThatReportsReady_runsWithOneArgumentAndStarterFolder)
-{
+TEST_F(ProcessTest, programThatReportsReady_runsWithOneArgumentAndStarterFolder) {
     const std::set<int> ours = inheritableFds();
     ASSERT_TRUE(startProgram(ZORVEL_FAKE_PROGRAM));
     Report report = waitForReport();
@@ -165,14 +155,12 @@ TEST_F(ProcessTest, programThatReportsReady_runsWithOneArgumentAndStarterFolder)
     }
 }
 
-TEST_F(ProcessTest, hiddenMode_reachesProgram)
-{
+TEST_F(ProcessTest, hiddenMode_reachesProgram) {
     ASSERT_TRUE(startProgram(ZORVEL_FAKE_PROGRAM, ShowMode::Hidden));
     EXPECT_EQ(waitForReport()["show"], "hidden");
 }
 
-TEST_F(ProcessTest, starterVariablesOfItsOwn_areReplaced)
-{
+TEST_F(ProcessTest, starterVariablesOfItsOwn_areReplaced) {
     // A starter that was itself started (and has not reported yet) hands on fresh values.
     ::setenv("ZORVEL_READY_FD", "77", 1);
     ::setenv("ZORVEL_SHOW_MODE", "hidden", 1);
@@ -185,8 +173,7 @@ TEST_F(ProcessTest, starterVariablesOfItsOwn_areReplaced)
     EXPECT_EQ(report["show"], "normal");
 }
 
-TEST_F(ProcessTest, pathWithBlankAndChineseCharacters_starts)
-{
+TEST_F(ProcessTest, pathWithBlankAndChineseCharacters_starts) {
     const fs::path folder = m_root / "程序 目录";
     fs::create_directories(folder);
     const fs::path program = folder / "假 程序";
@@ -198,8 +185,7 @@ TEST_F(ProcessTest, pathWithBlankAndChineseCharacters_starts)
     EXPECT_EQ(report["argv0"], program.string());
 }
 
-TEST_F(ProcessTest, programThatNeverReportsReady_isLeftRunningAfterAboutOneSecond)
-{
+TEST_F(ProcessTest, programThatNeverReportsReady_isLeftRunningAfterAboutOneSecond) {
     ::setenv("FAKE_PROGRAM_MODE", "never", 1);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(startProgram(ZORVEL_FAKE_PROGRAM));
@@ -221,8 +207,7 @@ TEST_F(ProcessTest, programThatNeverReportsReady_isLeftRunningAfterAboutOneSecon
     m_started.clear();
 }
 
-TEST_F(ProcessTest, programThatEndsAtOnce_givesTrueAndIsReaped)
-{
+TEST_F(ProcessTest, programThatEndsAtOnce_givesTrueAndIsReaped) {
     ::setenv("FAKE_PROGRAM_MODE", "exit", 1);
     ASSERT_TRUE(startProgram(ZORVEL_FAKE_PROGRAM));
     Report report = waitForReport();
@@ -236,8 +221,7 @@ TEST_F(ProcessTest, programThatEndsAtOnce_givesTrueAndIsReaped)
     m_started.clear();
 }
 
-TEST(ProcessNotStarted, reportAndShowMode_doNothingHarmful)
-{
+TEST(ProcessNotStarted, reportAndShowMode_doNothingHarmful) {
     ::unsetenv("ZORVEL_SHOW_MODE");
     EXPECT_EQ(requestedShowMode(), ShowMode::Normal);
     // This test binary was not started by startProgram: the report must not close anything.

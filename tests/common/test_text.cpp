@@ -13,18 +13,18 @@ using namespace zorvel;
 namespace {
 
 // GBK bytes of a few characters, spelled out so the tests do not depend on the converter they check.
-const Text kZhong = "\xD6\xD0";      // 中
-const Text kWen = "\xCE\xC4";        // 文
-const Text kFullOne = "\xA3\xB1";    // １
-const Text kFullTwo = "\xA3\xB2";    // ２
-const Text kFullNine = "\xA3\xB9";   // ９
-const Text kFullZero = "\xA3\xB0";   // ０
-const Text kFullPlus = "\xA3\xAB";   // ＋
-const Text kFullMinus = "\xA3\xAD";  // －
-const Text kFullBlank = "\xA1\xA1";  // full-width blank
-const Text kTrail5C = "\x81\x5C";    // a character whose trail byte is '\'
-const Text kTrail5B = "\x81\x5B";    // ... '['
-const Text kTrail5D = "\x81\x5D";    // ... ']'
+const Text kZhong = "\xD6\xD0";     // 中
+const Text kWen = "\xCE\xC4";       // 文
+const Text kFullOne = "\xA3\xB1";   // １
+const Text kFullTwo = "\xA3\xB2";   // ２
+const Text kFullNine = "\xA3\xB9";  // ９
+const Text kFullZero = "\xA3\xB0";  // ０
+const Text kFullPlus = "\xA3\xAB";  // ＋
+const Text kFullMinus = "\xA3\xAD"; // －
+const Text kFullBlank = "\xA1\xA1"; // full-width blank
+const Text kTrail5C = "\x81\x5C";   // a character whose trail byte is '\'
+const Text kTrail5B = "\x81\x5B";   // ... '['
+const Text kTrail5D = "\x81\x5D";   // ... ']'
 
 struct IntCase {
     Text text;
@@ -33,8 +33,7 @@ struct IntCase {
 
 } // namespace
 
-TEST(TextToInt, casesTable_giveExpectedValues)
-{
+TEST(TextToInt, casesTable_giveExpectedValues) {
     const std::vector<IntCase> cases = {
         {"", 0},
         {"abc", 0},
@@ -69,8 +68,7 @@ TEST(TextToInt, casesTable_giveExpectedValues)
     }
 }
 
-TEST(TextToReal, casesTable_giveExpectedValues)
-{
+TEST(TextToReal, casesTable_giveExpectedValues) {
     const std::vector<std::pair<Text, double>> cases = {
         {"", 0.0},
         {"x", 0.0},
@@ -92,8 +90,7 @@ TEST(TextToReal, casesTable_giveExpectedValues)
     }
 }
 
-TEST(TextToReal, commaLocale_stillReadsPoint)
-{
+TEST(TextToReal, commaLocale_stillReadsPoint) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
         GTEST_SKIP() << "no German locale installed";
@@ -103,16 +100,14 @@ TEST(TextToReal, commaLocale_stillReadsPoint)
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
-TEST(TextIntToText, values_giveDecimalDigits)
-{
+TEST(TextIntToText, values_giveDecimalDigits) {
     EXPECT_EQ(intToText(0), "0");
     EXPECT_EQ(intToText(72), "72");
     EXPECT_EQ(intToText(-5), "-5");
     EXPECT_EQ(intToText(LLONG_MIN), "-9223372036854775808");
 }
 
-TEST(TextRealToText, values_giveThirteenSignificantDigits)
-{
+TEST(TextRealToText, values_giveThirteenSignificantDigits) {
     const std::vector<std::pair<double, Text>> cases = {
         {0.0, "0"},
         {345.0, "345"},
@@ -133,8 +128,7 @@ TEST(TextRealToText, values_giveThirteenSignificantDigits)
     }
 }
 
-TEST(TextCuts, casesTable_clipAndCountBytes)
-{
+TEST(TextCuts, casesTable_clipAndCountBytes) {
     const Text text = "ab" + kZhong + "cd"; // 6 bytes
     EXPECT_EQ(leftText(text, 2), "ab");
     EXPECT_EQ(leftText(text, 3), "ab\xD6");
@@ -157,8 +151,7 @@ TEST(TextCuts, casesTable_clipAndCountBytes)
     EXPECT_EQ(midText("", 1), "");
 }
 
-TEST(TextFind, casesTable_givePositionsOrMinusOne)
-{
+TEST(TextFind, casesTable_givePositionsOrMinusOne) {
     const Text text = "ab" + kZhong + "ab";
     EXPECT_EQ(findText(text, "ab"), 1);
     EXPECT_EQ(findText(text, "ab", 2), 5);
@@ -174,8 +167,7 @@ TEST(TextFind, casesTable_givePositionsOrMinusOne)
     EXPECT_EQ(findText(text, text), 1);
 }
 
-TEST(TextFind, needleEqualToTrailByte_neverMatchesInsideCharacter)
-{
+TEST(TextFind, needleEqualToTrailByte_neverMatchesInsideCharacter) {
     // Trail bytes 0x5C, 0x5B, 0x5D look like '\', '[' and ']'.
     EXPECT_EQ(findText("a" + kTrail5C + "b", "\\"), -1);
     EXPECT_EQ(findText(kTrail5C + "\\", "\\"), 3);
@@ -188,8 +180,7 @@ TEST(TextFind, needleEqualToTrailByte_neverMatchesInsideCharacter)
     EXPECT_EQ(findText(kZhong + kZhong, kZhong, 2), 3);
 }
 
-TEST(TextSame, casesTable_compareBytesWithCase)
-{
+TEST(TextSame, casesTable_compareBytesWithCase) {
     EXPECT_TRUE(sameText("", ""));
     EXPECT_TRUE(sameText(std::string_view(), ""));
     EXPECT_TRUE(sameText(kZhong, kZhong));
@@ -198,10 +189,12 @@ TEST(TextSame, casesTable_compareBytesWithCase)
     EXPECT_FALSE(sameText(kZhong, kWen));
 }
 
-TEST(TextGbkConversion, knownCharacters_roundTrip)
-{
+TEST(TextGbkConversion, knownCharacters_roundTrip) {
     const std::string utf8 = "中文 配置文件2.ini １";
-    const Text gbk = kZhong + kWen + " \xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE" "2.ini " + kFullOne;
+    const Text gbk = kZhong + kWen +
+                     " \xC5\xE4\xD6\xC3\xCE\xC4\xBC\xFE"
+                     "2.ini " +
+                     kFullOne;
     EXPECT_EQ(utf8ToGbk(utf8), gbk);
     EXPECT_EQ(gbkToUtf8(gbk), utf8);
     EXPECT_EQ(gbkToUtf8("plain ascii"), "plain ascii");
@@ -214,20 +207,24 @@ TEST(TextGbkConversion, knownCharacters_roundTrip)
     }
 }
 
-TEST(TextGbkConversion, invalidBytes_becomeQuestionMarks)
-{
+TEST(TextGbkConversion, invalidBytes_becomeQuestionMarks) {
     EXPECT_EQ(gbkToUtf8("\xFF"), "?");
-    EXPECT_EQ(gbkToUtf8("a\xFF" "b"), "a?b");
-    EXPECT_EQ(gbkToUtf8("a\x81"), "a?");             // cut character at the end
-    EXPECT_EQ(gbkToUtf8("\x81 x"), "? x");           // lead byte without a trail byte
-    EXPECT_EQ(utf8ToGbk("\xF0\x9F\x98\x80"), "?");   // a character GBK does not have: one mark
-    EXPECT_EQ(utf8ToGbk("a\xC3" "b"), "a?b");        // malformed UTF-8
-    EXPECT_EQ(utf8ToGbk("\xE4\xB8"), "??");          // cut sequence at the end
-    EXPECT_EQ(utf8ToGbk("x\xF0\x9F\x98\x80" "中"), "x?" + kZhong);
+    EXPECT_EQ(gbkToUtf8("a\xFF"
+                        "b"),
+              "a?b");
+    EXPECT_EQ(gbkToUtf8("a\x81"), "a?");           // cut character at the end
+    EXPECT_EQ(gbkToUtf8("\x81 x"), "? x");         // lead byte without a trail byte
+    EXPECT_EQ(utf8ToGbk("\xF0\x9F\x98\x80"), "?"); // a character GBK does not have: one mark
+    EXPECT_EQ(utf8ToGbk("a\xC3"
+                        "b"),
+              "a?b");                       // malformed UTF-8
+    EXPECT_EQ(utf8ToGbk("\xE4\xB8"), "??"); // cut sequence at the end
+    EXPECT_EQ(utf8ToGbk("x\xF0\x9F\x98\x80"
+                        "中"),
+              "x?" + kZhong);
 }
 
-TEST(TextRandomGenerator, knownSeed_givesClassicSequence)
-{
+TEST(TextRandomGenerator, knownSeed_givesClassicSequence) {
     RandomGenerator generator;
     generator.seed(1);
     // The well-known first draws of the classic C runtime generator after srand(1).
@@ -237,8 +234,7 @@ TEST(TextRandomGenerator, knownSeed_givesClassicSequence)
     }
 }
 
-TEST(TextRandomGenerator, anySeed_matchesIndependentComputation)
-{
+TEST(TextRandomGenerator, anySeed_matchesIndependentComputation) {
     for (const std::uint32_t seed : {0u, 12345u, 0xFFFFFFFFu, 86400000u}) {
         RandomGenerator generator;
         generator.seed(seed);
@@ -251,8 +247,7 @@ TEST(TextRandomGenerator, anySeed_matchesIndependentComputation)
     }
 }
 
-TEST(TextRandomGenerator, inRange_edgeCases)
-{
+TEST(TextRandomGenerator, inRange_edgeCases) {
     RandomGenerator generator;
     generator.seed(7);
     RandomGenerator reference;

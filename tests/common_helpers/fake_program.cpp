@@ -19,8 +19,7 @@
 
 namespace {
 
-std::string openDescriptors()
-{
+std::string openDescriptors() {
     std::vector<int> fds;
     DIR* dir = ::opendir("/proc/self/fd");
     if (!dir) {
@@ -40,8 +39,7 @@ std::string openDescriptors()
     return list;
 }
 
-void writeAtomically(const std::string& file, const std::string& text)
-{
+void writeAtomically(const std::string& file, const std::string& text) {
     const std::string temp = file + ".part";
     {
         std::ofstream out(temp, std::ios::binary);
@@ -50,23 +48,22 @@ void writeAtomically(const std::string& file, const std::string& text)
     std::filesystem::rename(temp, file);
 }
 
-std::string variable(const char* name)
-{
+std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "none";
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const char* out = std::getenv("FAKE_PROGRAM_OUT");
     const std::string mode = variable("FAKE_PROGRAM_MODE");
     if (out) {
         std::string text;
         text += "argc=" + std::to_string(argc) + "\n";
         text += "argv0=" + std::string(argc > 0 ? argv[0] : "") + "\n";
-        text += std::string("show=") + (zorvel::requestedShowMode() == zorvel::ShowMode::Hidden ? "hidden" : "normal") + "\n";
+        text += std::string("show=") +
+                (zorvel::requestedShowMode() == zorvel::ShowMode::Hidden ? "hidden" : "normal") + "\n";
         text += "readyfd=" + variable("ZORVEL_READY_FD") + "\n";
         text += "fds=" + openDescriptors() + "\n";
         text += "pid=" + std::to_string(::getpid()) + "\n";

@@ -1,5 +1,5 @@
-#include "tests/platform/poll_support.h"
 #include "tests/platform/disk_audio_support.h"
+#include "tests/platform/poll_support.h"
 
 #include "platform/audio.h"
 #include "platform/speech.h"

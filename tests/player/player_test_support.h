@@ -23,7 +23,9 @@
 
 namespace zorvel::testing {
 
-inline QApplication& application() { return guiApplication(); }
+inline QApplication& application() {
+    return guiApplication();
+}
 
 inline const std::string kDemoPassword = "kbm507trqe,";
 

@@ -30,7 +30,9 @@ using namespace zorvel;
 
 namespace {
 
-QApplication& application() { return zorvel::testing::guiApplication(); }
+QApplication& application() {
+    return zorvel::testing::guiApplication();
+}
 
 using zorvel::testing::DisplayCloser;
 using zorvel::testing::DisplayHandle;
