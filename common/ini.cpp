@@ -503,8 +503,4 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
     return replaceFile(path, encodeLossless(updated), exists ? &existing : nullptr);
 }
 
-std::filesystem::path settingsFile() {
-    return contentPath(utf8ToGbk("\\reg\\配置文件2.ini"));
-}
-
 } // namespace zorvel

@@ -2,6 +2,7 @@
 // INI files of GBK texts with the Windows profile semantics: section and key names compared without
 // regard to case, other sections, keys and comments kept on write.
 
+#include "common/paths.h" // settingsFile
 #include "common/text.h"
 
 #include <filesystem>
@@ -20,8 +21,5 @@ Text readIniValue(const std::filesystem::path& file, std::string_view section, s
 // break) cannot be read back and gives false.
 bool writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    std::string_view value);
-
-// The INI file of both programs: run dir + "\reg\配置文件2.ini".
-std::filesystem::path settingsFile();
 
 } // namespace zorvel

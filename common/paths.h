@@ -16,4 +16,9 @@ void setRunDirectory(const std::filesystem::path& folder);
 std::filesystem::path contentPath(std::string_view gbkPath);
 std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath);
 
+// The two files that both programs share: the settings, run dir + "\reg\配置文件2.ini", and the database,
+// run dir + "\dlls\data.mdb". File-system paths, built from the run directory as it is.
+std::filesystem::path settingsFile();
+std::filesystem::path databaseFile();
+
 } // namespace zorvel
