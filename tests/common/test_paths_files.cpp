@@ -68,6 +68,8 @@ TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(contentPath(run, c.gbk).string(), c.expected) << c.expected;
+    // A run directory that GBK cannot spell stays as it is.
+    EXPECT_EQ(contentPath("/tmp/테스트/run", "\\dlls\\data.mdb").string(), "/tmp/테스트/run/dlls/data.mdb");
 }
 
 TEST_F(Paths, runDirectory_changedWhileRead_givesOneOfTheSetFolders) {
