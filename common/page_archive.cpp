@@ -149,16 +149,20 @@ timespec entryTime(const tm_unz& date) {
     return result;
 }
 
-// Archives made on Unix carry the permission bits (without set-id and sticky bits, which are never
-// restored); others carry DOS attributes, of which only read-only has a meaning here.
-mode_t entryMode(const unz_file_info64& info, mode_t created) {
+// The permission bits an unpacked file is created with; the process umask then applies. Archives made on
+// Unix carry them (the file type is ignored: a symbolic link, a device or a FIFO entry becomes a regular
+// file holding the entry's data; set-id and sticky bits are never restored); others carry DOS attributes,
+// of which only read-only has a meaning here. Others never get write access, whatever the archive says.
+mode_t entryMode(const unz_file_info64& info) {
+    constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    mode_t mode = 0666;
     const unsigned host = static_cast<unsigned>(info.version >> 8);
-    if (host == kHostUnix || host == kHostMacOsX) {
-        const mode_t permissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
-        if (permissions != 0) return permissions;
-    }
-    if (info.external_fa & kDosReadOnly) return created & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    return created;
+    const mode_t unixPermissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
+    if ((host == kHostUnix || host == kHostMacOsX) && unixPermissions != 0)
+        mode = unixPermissions;
+    else if (info.external_fa & kDosReadOnly)
+        mode &= ~kWriteBits;
+    return mode & ~static_cast<mode_t>(S_IWOTH);
 }
 
 bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
@@ -170,7 +174,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
 
     OpenEntry entry(zip);
     if (!entry.isOpen()) return false;
-    detail::ReplacementFile temp(target);
+    detail::ReplacementFile temp(target, entryMode(info));
     if (!temp.valid()) return false;
 
     ZPOS64_T total = 0;
@@ -187,8 +191,6 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
     const timespec modified = entryTime(info.tmu_date);
     const std::array<timespec, 2> times{modified, modified};
     ::futimens(temp.fd(), times.data());
-    struct stat created {};
-    if (::fstat(temp.fd(), &created) == 0) ::fchmod(temp.fd(), entryMode(info, created.st_mode & 0777));
     return temp.commit();
 }
 

@@ -38,7 +38,7 @@ namespace {
 std::atomic<unsigned long> g_tempCounter{0};
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target(target) {
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t mode) : m_target(target) {
     if (target.empty() || !target.has_filename()) return;
     for (int attempt = 0; attempt < 100 && !m_fd.valid(); ++attempt) {
         // Short, so that a target name near the length limit still has room for its twin; hidden, so that
@@ -49,8 +49,8 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target
         name += std::to_string(g_tempCounter.fetch_add(1, std::memory_order_relaxed));
         name += ".tmp";
         m_path = target.parent_path() / name;
-        // 0666 and the umask give the mode a plainly created file would have.
-        m_fd.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        // The kernel applies the umask; a mode without write bits still gives a writable descriptor here.
+        m_fd.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777));
         if (!m_fd.valid() && errno != EEXIST) break;
     }
 }

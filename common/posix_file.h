@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace zorvel::detail {
 
 // Owns a file descriptor.
@@ -35,7 +37,8 @@ inline bool writeAll(int fd, std::string_view bytes) {
 // the old file, no file or the whole new one, and a crash never leaves half a file. Removed unless committed.
 class ReplacementFile {
   public:
-    explicit ReplacementFile(const std::filesystem::path& target);
+    // mode: the permission bits asked for; the process umask applies, as to any file created.
+    explicit ReplacementFile(const std::filesystem::path& target, mode_t mode = 0666);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
