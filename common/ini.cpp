@@ -1,17 +1,15 @@
 #include "common/ini.h"
 
+#include "common/files.h"
 #include "common/paths.h"
 #include "common/posix_file.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,36 +234,12 @@ std::filesystem::path normalisedFile(const std::filesystem::path& file) {
     return std::filesystem::path(std::string(skipLeadingControls(file.native())));
 }
 
-using detail::UniqueFd;
-
-enum class FileState { Missing = 0, Read = 1, Unreadable = 2 };
-
-FileState readFileBytes(const std::filesystem::path& file, std::string& bytes) {
-    bytes.clear();
-    // O_NONBLOCK: a FIFO in place of the file must not block the open; regular files ignore it.
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.valid()) {
-        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return FileState::Unreadable;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return FileState::Unreadable;
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return FileState::Read;
+// The file's bytes by the guarded read: a FIFO or device in its place is refused at once.
+ReadResult readFileText(const std::filesystem::path& file, std::string& text) {
+    Bytes bytes;
+    const ReadResult result = readFile(file, bytes);
+    text.assign(bytes.begin(), bytes.end());
+    return result;
 }
 
 // Replaces file by a temporary file of the same folder, so that a crash leaves either the old or the new
@@ -465,7 +439,7 @@ Text readIniValue(const std::filesystem::path& file, std::string_view section, s
         return {};
     }
     std::string bytes;
-    if (readFileBytes(path, bytes) != FileState::Read) {
+    if (readFileText(path, bytes) != ReadResult::Read) {
         return {};
     }
 
@@ -517,12 +491,12 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
     }
 
     std::string bytes;
-    const FileState state = readFileBytes(path, bytes);
-    if (state == FileState::Unreadable) {
+    const ReadResult state = readFileText(path, bytes);
+    if (state == ReadResult::Refused) {
         return false;
     }
     struct stat existing {};
-    const bool exists = state == FileState::Read && ::stat(path.c_str(), &existing) == 0;
+    const bool exists = state == ReadResult::Read && ::stat(path.c_str(), &existing) == 0;
     if (exists && ::access(path.c_str(), W_OK) != 0) {
         return false; // a read-only file stays as it is
     }

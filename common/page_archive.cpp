@@ -10,12 +10,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +32,26 @@ constexpr unsigned long kDosReadOnly = 0x01;
 constexpr unsigned kHostUnix = 3;
 constexpr unsigned kHostMacOsX = 19;
 
+// minizip opens the archive through the guarded open, so that a FIFO in its place is refused at once; the
+// reading, seeking and closing are minizip's own stdio functions on the stream made here.
+voidpf ZCALLBACK openArchiveStream(voidpf, const void* filename, int) {
+    detail::ReadableFile file = detail::openForReading(static_cast<const char*>(filename));
+    if (!file.fd.valid()) return nullptr;
+    std::FILE* stream = ::fdopen(file.fd.get(), "rb");
+    if (stream) file.fd.release();
+    return stream;
+}
+
+unzFile openArchive(const std::filesystem::path& path) {
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = openArchiveStream;
+    return unzOpen2_64(path.c_str(), &functions);
+}
+
 class Archive {
   public:
-    explicit Archive(const std::filesystem::path& path) : m_file(unzOpen64(path.c_str())) {}
+    explicit Archive(const std::filesystem::path& path) : m_file(openArchive(path)) {}
     ~Archive() {
         if (m_file) unzClose(m_file);
     }
@@ -69,11 +86,10 @@ class OpenEntry {
 };
 
 bool beginsWithLocalHeader(const std::filesystem::path& archive) {
-    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const detail::ReadableFile file = detail::openForReading(archive);
+    if (!file.fd.valid()) return false;
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
+    const ssize_t got = ::read(file.fd.get(), head.data(), head.size());
     return got == 4 && head == std::array<unsigned char, 4>{0x50, 0x4B, 0x03, 0x04};
 }
 

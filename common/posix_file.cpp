@@ -5,6 +5,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvel::detail {
@@ -18,6 +19,22 @@ bool UniqueFd::close() {
     const int fd = m_fd;
     m_fd = -1;
     return fd < 0 || ::close(fd) == 0;
+}
+
+ReadableFile openForReading(const std::filesystem::path& path) {
+    ReadableFile file;
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever; for a regular file it changes
+    // nothing. O_NOCTTY: a terminal in the file's place never becomes ours.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) {
+        file.missing = errno == ENOENT;
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
+    file.size = static_cast<std::uintmax_t>(info.st_size);
+    file.fd = std::move(fd);
+    return file;
 }
 
 bool writeAll(int fd, const void* data, std::size_t size) {
