@@ -117,7 +117,7 @@ TEST(Files, readersOfAFifoInPlaceOfAFile_giveEmptyWithoutWaitingForAWriter) {
         {"unzipArchive", [&] { return unzipArchive(fifo, temp.path() / "book_pic") == UnzipResult::Failed; }},
     };
     for (const auto& [name, reader] : readers)
-        EXPECT_TRUE(callWithFifo<bool>(fifo, name, reader)) << name;
+        EXPECT_TRUE(callWithFifo(fifo, name, reader)) << name;
     EXPECT_TRUE(filesBelow(temp.path()).empty());
 }
 
