@@ -1,6 +1,8 @@
 #pragma once
 // Content paths are written as in the product: the run directory followed by a GBK text that begins
 // with a backslash ("\dlls\data.mdb"). contentPath is the one place that maps them to this file system.
+// The run directory and every path made from it stay file-system paths (UTF-8 on disk): they are never
+// turned into GBK, which cannot spell every folder name (Korean, for one).
 
 #include <filesystem>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/picture_box.h"
+#include "platform/picture_file.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractButton>
@@ -129,7 +130,7 @@ QWidget* Form::create(const ControlSpec& spec) {
             QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }"));
         button->setIconSize(QSize(spec.width, spec.height));
         if (spec.look.picture) {
-            const QPixmap picture(QString::fromUtf8(spec.look.picture));
+            const QPixmap picture = QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture)));
             if (!picture.isNull()) button->setIcon(QIcon(picture));
         }
         widget = button;
@@ -148,7 +149,8 @@ QWidget* Form::create(const ControlSpec& spec) {
             box->setPalette(palette);
             box->setAutoFillBackground(true);
         }
-        if (spec.look.picture) box->setPicture(QPixmap(QString::fromUtf8(spec.look.picture)));
+        if (spec.look.picture)
+            box->setPicture(QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture))));
         widget = box;
         break;
     }
