@@ -178,8 +178,7 @@ practice::Feedback<ChoiceStage> resumeChoiceFeedback(ChoiceStage stage, const Ch
                    {practice::setCaption(c::标签_选择题目显示, Text()),
                     practice::setCaption(c::标签_选择A, Text()), practice::setCaption(c::标签_选择B, Text()),
                     practice::setCaption(c::标签_选择C, Text()), practice::showMessage(finished)});
-        } else {
-            const int next = view.currentItem + 1;
+        } else if (const int next = view.currentItem + 1; next >= 1) {
             steps.push_back(practice::setCurrentItem(next));
             append(steps, showQuestionSteps({view.choiceQuestions, next, view.questionLeft}));
         }

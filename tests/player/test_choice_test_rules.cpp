@@ -298,6 +298,10 @@ TEST(ChoiceFeedback, currentItemMovedOutsideTheQuestionsByADrill_judgesNothing) 
         EXPECT_TRUE(feedback.steps.empty()) << k;
         EXPECT_EQ(feedback.next, ChoiceStage::Done);
     }
+    // Moved below the questions by a nested action while the right mark showed: only the marks reset.
+    EXPECT_EQ(
+        resumeChoiceFeedback(ChoiceStage::AfterRightWait, {threeQuestions(), -5, kQuestionLeft}).steps,
+        (p::Steps{p::setMark(c::图片框_正误_选择, p::Mark::Neutral), p::setCaption(c::标签_正确选项, "")}));
 }
 
 // A keyed database of its own with table 选择题表, in a temporary folder.
