@@ -23,5 +23,6 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
 
 // The INI file of both programs: run dir + "\reg\配置文件2.ini".
 std::filesystem::path settingsFile();
+std::filesystem::path settingsFile(const std::filesystem::path& runDir);
 
 } // namespace zorvel

@@ -16,4 +16,8 @@ void setRunDirectory(const std::filesystem::path& folder);
 std::filesystem::path contentPath(std::string_view gbkPath);
 std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath);
 
+// A whole GBK path as handed between programs ("/opt/课本\flash\swf\a.swf"): GBK converted to UTF-8, then
+// '\' turned into '/'. Relative paths stay relative.
+std::filesystem::path fileSystemPath(std::string_view gbkPath);
+
 } // namespace zorvel
