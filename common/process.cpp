@@ -126,12 +126,6 @@ void waitForReady(int readFd) {
     }
 }
 
-bool isExecutableFile(const std::string& file) {
-    struct stat info {};
-    return !file.empty() && ::access(file.c_str(), X_OK) == 0 && ::stat(file.c_str(), &info) == 0 &&
-           S_ISREG(info.st_mode);
-}
-
 // The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
 void resetSignalsOnSpawn(SpawnAttributes& attributes, short moreFlags) {
     sigset_t emptyMask;
@@ -146,6 +140,13 @@ void resetSignalsOnSpawn(SpawnAttributes& attributes, short moreFlags) {
 }
 
 } // namespace
+
+bool isExecutableFile(const std::filesystem::path& file) {
+    const std::string& name = file.native();
+    struct stat info {};
+    return !name.empty() && ::access(name.c_str(), X_OK) == 0 && ::stat(name.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
 
 bool startProgram(const std::filesystem::path& program, ShowMode mode) {
     const std::string file = program.native();

@@ -18,6 +18,9 @@ enum class ShowMode { Normal = 1, Hidden = 0 };
 // starter watches; only that descriptor of the starter is handed on (ours are all close-on-exec).
 bool startProgram(const std::filesystem::path& program, ShowMode mode = ShowMode::Normal);
 
+// A regular file that this process may execute.
+bool isExecutableFile(const std::filesystem::path& file);
+
 // Starts program with argv {program, arguments...} (no shell, no PATH search), the starter's environment
 // and current folder, in a session of its own so that it outlives the starter. Waits for nothing; the
 // process id, or -1 when it cannot be started. Ended programs are reaped as with startProgram.
