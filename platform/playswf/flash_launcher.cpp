@@ -6,6 +6,7 @@
 #include "platform/x11_windows.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
