@@ -448,22 +448,8 @@ Text readIniValue(const std::filesystem::path& file, std::string_view section, s
     if (!found) {
         return {};
     }
-    Text value = encodeLossless(*found);
-    if (value.size() > kMaxValueBytes) {
-        // Cut at the last character boundary within the limit, so that no half character is given back.
-        std::size_t keep = 0;
-        for (std::size_t i = 0; i < kMaxValueBytes;) {
-            const std::size_t width =
-                (isGbkLead(static_cast<unsigned char>(value[i])) && i + 1 < value.size()) ? 2 : 1;
-            if (i + width > kMaxValueBytes) {
-                break;
-            }
-            i += width;
-            keep = i;
-        }
-        value.resize(keep);
-    }
-    return value;
+    // Cut at the last character boundary within the limit, so that no half character is given back.
+    return leftWholeCharacters(encodeLossless(*found), kMaxValueBytes);
 }
 
 bool writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,

@@ -21,6 +21,11 @@ std::filesystem::path contentPath(const std::filesystem::path& runDir, std::stri
 // The two files that both programs share: the settings, run dir + "\reg\配置文件2.ini", and the database,
 // run dir + "\dlls\data.mdb". File-system paths, built from the run directory as it is.
 std::filesystem::path settingsFile();
+std::filesystem::path settingsFile(const std::filesystem::path& runDir);
 std::filesystem::path databaseFile();
+
+// A whole GBK path as handed between programs ("/opt/课本\flash\swf\a.swf"): GBK converted to UTF-8, then
+// '\' turned into '/'. Relative paths stay relative.
+std::filesystem::path fileSystemPath(std::string_view gbkPath);
 
 } // namespace zorvel

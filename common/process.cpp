@@ -126,15 +126,31 @@ void waitForReady(int readFd) {
     }
 }
 
+// The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
+void resetSignalsOnSpawn(SpawnAttributes& attributes, short moreFlags) {
+    sigset_t emptyMask;
+    sigset_t defaults;
+    sigemptyset(&emptyMask);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(attributes.get(), &emptyMask);
+    posix_spawnattr_setsigdefault(attributes.get(), &defaults);
+    posix_spawnattr_setflags(attributes.get(),
+                             static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | moreFlags));
+}
+
 } // namespace
+
+bool isExecutableFile(const std::filesystem::path& file) {
+    const std::string& name = file.native();
+    struct stat info {};
+    return !name.empty() && ::access(name.c_str(), X_OK) == 0 && ::stat(name.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
 
 bool startProgram(const std::filesystem::path& program, ShowMode mode) {
     const std::string file = program.native();
-    if (file.empty() || ::access(file.c_str(), X_OK) != 0) {
-        return false;
-    }
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!isExecutableFile(file)) {
         return false;
     }
 
@@ -159,15 +175,7 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode) {
         posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), kReadyFd) != 0) {
         return false;
     }
-    // The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
-    sigset_t emptyMask;
-    sigset_t defaults;
-    sigemptyset(&emptyMask);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(attributes.get(), &emptyMask);
-    posix_spawnattr_setsigdefault(attributes.get(), &defaults);
-    posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    resetSignalsOnSpawn(attributes, 0);
 
     // The starter's environment with our two variables replaced.
     const std::string readyEntry = std::string(kReadyFdVariable) + "=" + std::to_string(kReadyFd);
@@ -195,6 +203,30 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode) {
     writeEnd.reset();
     waitForReady(readEnd.get());
     return true;
+}
+
+pid_t startDetachedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    const std::string file = program.native();
+    if (!isExecutableFile(file)) {
+        return -1;
+    }
+    SpawnAttributes attributes;
+    if (!attributes.ok()) {
+        return -1;
+    }
+    resetSignalsOnSpawn(attributes, POSIX_SPAWN_SETSID);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(file.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, file.c_str(), nullptr, attributes.get(), argv.data(), environ) != 0) {
+        return -1;
+    }
+    reapLater(pid);
+    return pid;
 }
 
 void reportReadyForInput() {

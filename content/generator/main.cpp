@@ -2,6 +2,7 @@
 // Usage: zorvel_content_generator --run DIR --archive FILE --forms DIR
 // Needs a Qt platform (the build runs it with QT_QPA_PLATFORM=offscreen).
 
+#include "animations.h"
 #include "book.h"
 #include "content_database.h"
 #include "draw.h"
@@ -10,6 +11,7 @@
 #include "word_sounds.h"
 #include "writers.h"
 
+#include "common/animation_files.h"
 #include "common/text.h"
 
 #include <QGuiApplication>
@@ -112,6 +114,23 @@ std::vector<std::string> archiveOrder() {
         names.push_back(std::to_string(page) + ".jpg");
     }
     return names;
+}
+
+// One movie per file of the player's animation table, in the unit's colour; the n-th file of a unit
+// shows n dots.
+bool writeAnimations(const std::filesystem::path& folder) {
+    int previousUnit = 0;
+    int indexInUnit = 0;
+    for (const Text& name : animationFileTable()) {
+        const int unit = textToInt(midText(name, 6, 1)); // "Unit N..."
+        indexInUnit = unit == previousUnit ? indexInUnit + 1 : 1;
+        previousUnit = unit;
+        const unsigned colour = units().at(static_cast<std::size_t>(unit - 1)).colour;
+        const int textBars = 1 + static_cast<int>(name.size() % 3);
+        if (!writeFile(folder / gbkToUtf8(name), unitAnimation(unit, indexInUnit, colour, textBars)))
+            return false;
+    }
+    return true;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -225,6 +244,11 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "sound %s failed\n", sound.name.c_str());
             return 1;
         }
+    }
+
+    if (!writeAnimations(options.runDir / "flash" / "swf")) {
+        std::fprintf(stderr, "cannot write the unit animations\n");
+        return 1;
     }
 
     if (!writeGif(options.runDir / "gif" / "背景.gif", toRgb(drawMainWindowShape()))) {

@@ -76,6 +76,12 @@ TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir) {
     EXPECT_EQ(contentPath("/tmp/테스트/run", "\\dlls\\data.mdb").string(), "/tmp/테스트/run/dlls/data.mdb");
 }
 
+TEST_F(Paths, fileSystemPath_wholeGbkPath_keepsItsRootAndTrailBytes) {
+    EXPECT_EQ(fileSystemPath("/opt/\xBF\xCE\\flash\\swf\\\x81\x5C.swf").string(), "/opt/课/flash/swf/乗.swf");
+    EXPECT_EQ(fileSystemPath("flash\\a.swf").string(), "flash/a.swf");
+    EXPECT_EQ(fileSystemPath("").string(), "");
+}
+
 TEST_F(Paths, runDirectory_changedWhileRead_givesOneOfTheSetFolders) {
     const std::filesystem::path a = "/run/a folder with a long name that does not fit a small string";
     const std::filesystem::path b = "/run/b";
