@@ -56,3 +56,16 @@ std::filesystem::path contentPath(const std::filesystem::path& runDir, std::stri
 }
 
 } // namespace zorvel
+
+namespace zorvel {
+
+// Joined as file-system paths, never through GBK: a run directory may hold names GBK cannot encode.
+std::filesystem::path settingsFile() {
+    return runDirectory() / "reg" / "配置文件2.ini";
+}
+
+std::filesystem::path databaseFile() {
+    return runDirectory() / "dlls" / "data.mdb";
+}
+
+} // namespace zorvel

@@ -1,6 +1,8 @@
 #pragma once
 // Content paths are written as in the product: the run directory followed by a GBK text that begins
 // with a backslash ("\dlls\data.mdb"). contentPath is the one place that maps them to this file system.
+// The run directory and every path made from it stay file-system paths (UTF-8 on disk): they are never
+// turned into GBK, which cannot spell every folder name (Korean, for one).
 
 #include <filesystem>
 #include <string_view>
@@ -15,5 +17,10 @@ void setRunDirectory(const std::filesystem::path& folder);
 // run dir + gbkPath with '\' turned into '/' and GBK converted to UTF-8.
 std::filesystem::path contentPath(std::string_view gbkPath);
 std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath);
+
+// The two files that both programs share: the settings, run dir + "\reg\配置文件2.ini", and the database,
+// run dir + "\dlls\data.mdb". File-system paths, built from the run directory as it is.
+std::filesystem::path settingsFile();
+std::filesystem::path databaseFile();
 
 } // namespace zorvel

@@ -2,6 +2,7 @@
 
 #include "platform/picture_box.h"
 #include "platform/picture_decode.h"
+#include "platform/picture_file.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractButton>
@@ -60,9 +61,21 @@ const QString kSkinnedButtonSheet = QStringLiteral(
 
 } // namespace
 
-QWidget* Form::control(std::string_view name) const {
+QWidget* Form::find(std::string_view name) const {
     const auto it = m_controls.find(name);
     return it == m_controls.end() ? nullptr : it->second;
+}
+
+QWidget* Form::control(ControlName name) const {
+    QWidget* widget = find(name.view());
+    if (!widget) reportLookupFailure(formName(), name.view(), "no such control");
+    return widget;
+}
+
+std::string_view Form::formName() const {
+    static thread_local QByteArray name;
+    name = m_window ? m_window->objectName().toUtf8() : QByteArray("(no window)");
+    return std::string_view(name.constData(), static_cast<std::size_t>(name.size()));
 }
 
 const ControlSpec* Form::spec(std::string_view name) const {
@@ -72,8 +85,8 @@ const ControlSpec* Form::spec(std::string_view name) const {
 
 QWidget* Form::create(const ControlSpec& spec) {
     QWidget* parent = m_window;
-    if (spec.parent && *spec.parent) {
-        parent = control(spec.parent);
+    if (!spec.parent.empty()) {
+        parent = find(spec.parent.view());
         if (!parent) return nullptr;
         if (auto* tabs = qobject_cast<QTabWidget*>(parent))
             parent = tabs->widget(spec.look.tab >= 0 ? spec.look.tab : 0);
@@ -118,7 +131,7 @@ QWidget* Form::create(const ControlSpec& spec) {
             QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }"));
         button->setIconSize(QSize(spec.width, spec.height));
         if (spec.look.picture) {
-            const QPixmap picture(QString::fromUtf8(spec.look.picture));
+            const QPixmap picture = QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture)));
             if (!picture.isNull()) button->setIcon(QIcon(picture));
         }
         widget = button;
@@ -137,7 +150,8 @@ QWidget* Form::create(const ControlSpec& spec) {
             box->setPalette(palette);
             box->setAutoFillBackground(true);
         }
-        if (spec.look.picture) box->setPicture(QPixmap(QString::fromUtf8(spec.look.picture)));
+        if (spec.look.picture)
+            box->setPicture(QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture))));
         widget = box;
         break;
     }
@@ -191,7 +205,7 @@ QWidget* Form::create(const ControlSpec& spec) {
     }
     if (!widget) return nullptr;
 
-    widget->setObjectName(qtUtf8(spec.name));
+    widget->setObjectName(qtUtf8(spec.name.view()));
     if (spec.caption && *spec.caption)
         widget->setProperty(kCaptionProperty, QByteArray::fromStdString(utf8ToGbk(spec.caption)));
     if (spec.look.handCursor) widget->setCursor(Qt::PointingHandCursor);
@@ -207,8 +221,8 @@ Form buildForm(QWidget* window, std::span<const ControlSpec> table) {
     form.m_table.assign(table.begin(), table.end());
     for (const ControlSpec& spec : form.m_table) {
         if (QWidget* widget = form.create(spec)) {
-            form.m_controls.emplace(spec.name, widget);
-            form.m_specs.emplace(spec.name, spec);
+            form.m_controls.emplace(spec.name.view(), widget);
+            form.m_specs.emplace(spec.name.view(), spec);
         }
     }
     return form;
@@ -222,7 +236,7 @@ QWidget* Form::copyControl(std::string_view templateName, std::string_view newNa
     const auto [entry, added] = m_specs.emplace(std::string(newName), *original);
     if (!added) return nullptr;
     ControlSpec& copy = entry->second;
-    copy.name = entry->first.c_str();
+    copy.name = ControlName{entry->first.c_str()};
     const QRect rect = controlRect(source);
     copy.left = rect.left();
     copy.top = rect.top();
@@ -238,7 +252,7 @@ QWidget* Form::copyControl(std::string_view templateName, std::string_view newNa
     setCaption(widget, caption(source));
     if (auto* box = qobject_cast<PictureBox*>(source))
         static_cast<PictureBox*>(widget)->setPicture(box->picture());
-    m_controls.emplace(copy.name, widget);
+    m_controls.emplace(copy.name.view(), widget);
     return widget;
 }
 
@@ -246,7 +260,7 @@ void Form::deleteCopy(std::string_view name) {
     const auto it = m_controls.find(name);
     if (it == m_controls.end()) return;
     const bool fromTable = std::any_of(m_table.begin(), m_table.end(),
-                                       [&](const ControlSpec& spec) { return name == spec.name; });
+                                       [&](const ControlSpec& spec) { return name == spec.name.view(); });
     if (fromTable) return;
     delete it->second;
     m_controls.erase(it);

@@ -4,6 +4,8 @@
 // parent's client area (inside its border); sizes are width x height.
 
 #include "common/text.h"
+#include "platform/control_lookup.h"
+#include "platform/control_name.h"
 
 #include <map>
 #include <span>
@@ -48,8 +50,8 @@ struct ControlLook {
 
 struct ControlSpec {
     ControlKind kind = ControlKind::Label;
-    const char* name = "";   // UTF-8
-    const char* parent = ""; // UTF-8; empty for the window's client area
+    ControlName name;
+    ControlName parent = kClientArea;
     int left = 0;
     int top = 0;
     int width = 0;
@@ -68,9 +70,24 @@ class Form {
     Form& operator=(Form&&) = default;
 
     QWidget* window() const { return m_window; }
-    // The control of that UTF-8 name, or null.
-    QWidget* control(std::string_view name) const;
-    template <class T> T* get(std::string_view name) const { return qobject_cast<T*>(control(name)); }
+
+    // The checked lookups: the control of that name, of kind T. A name the form does not hold, or a
+    // control of another kind, is reported by the lookup-failure policy and gives null (when the policy
+    // lets the program go on); every form helper below does nothing with null.
+    QWidget* control(ControlName name) const;
+    template <class T> T* get(ControlName name) const {
+        QWidget* widget = control(name);
+        if (!widget) return nullptr;
+        T* typed = qobject_cast<T*>(widget);
+        if (!typed) reportLookupFailure(formName(), name.view(), "not of the kind asked for");
+        return typed;
+    }
+    // Unchecked: the control of that UTF-8 name, or null. For names made at run time (copies).
+    QWidget* find(std::string_view name) const;
+    // Old-style unchecked lookups by text; callers move to the checked lookups above.
+    QWidget* control(std::string_view name) const { return find(name); }
+    template <class T> T* get(std::string_view name) const { return qobject_cast<T*>(find(name)); }
+    std::string_view formName() const;
     // The ControlSpec a control was built from (for copies: the template's, with the copy's name), or null.
     const ControlSpec* spec(std::string_view name) const;
     const std::vector<ControlSpec>& table() const { return m_table; }
@@ -115,5 +132,14 @@ Text tag(const QWidget* control);
 // Qt reads (JPEG, PNG, GIF); undecodable bytes remove the picture. False when no picture was set.
 bool setPictureBytes(QWidget* control, std::span<const unsigned char> bytes);
 bool hasPicture(const QWidget* control);
+
+// Connects a signal of a control found by the checked lookup to a handler that lives as long as context.
+// When the lookup fails the policy reports it and nothing is connected.
+template <class Widget, class Signal, class Handler>
+void connectControl(const Form& form, ControlName name, Signal signal, const QObject* context,
+                    Handler handler) {
+    if (Widget* widget = form.get<Widget>(name))
+        QObject::connect(widget, signal, context, std::move(handler));
+}
 
 } // namespace zorvel

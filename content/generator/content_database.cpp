@@ -1,5 +1,7 @@
 #include "content_database.h"
 
+#include "common/region_table.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <memory>
@@ -15,11 +17,7 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-const char* const kSchema =
-    "CREATE TABLE 点读_听英点英_表 ("
-    "ID INTEGER PRIMARY KEY AUTOINCREMENT, 单元 INTEGER, 课文页码 DOUBLE, 序号 VARCHAR(50), "
-    "英文 VARCHAR(255), 中文 VARCHAR(255), mp3 VARCHAR(255), X1 INTEGER, Y1 INTEGER, X2 DOUBLE, Y2 DOUBLE, "
-    "开始时间 VARCHAR(50), 结束时间 VARCHAR(50));"
+const char* const kChoiceSchema =
     "CREATE TABLE 选择题表 ("
     "ID INTEGER PRIMARY KEY AUTOINCREMENT, 单元 VARCHAR(10), 题目 VARCHAR(255), 选项A VARCHAR(255), "
     "选项B VARCHAR(255), 选项C VARCHAR(255), 正确选项 VARCHAR(10));";
@@ -51,7 +49,8 @@ bool writeContentDatabase(const std::filesystem::path& file, const std::string& 
         return fail("key");
     }
     if (sqlite3_exec(db.get(), "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db.get(), region_table::kCreateStatement, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db.get(), kChoiceSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail("schema");
     }
     sqlite3_stmt* rawStatement = nullptr;

@@ -7,6 +7,7 @@
 #include "draw.h"
 #include "forms.h"
 #include "sounds.h"
+#include "word_sounds.h"
 #include "writers.h"
 
 #include "common/text.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -39,13 +41,6 @@ struct RenderedSpread {
     QImage image;
 };
 
-std::string timeText(double seconds) {
-    const int minutes = static_cast<int>(seconds / 60);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "[%02d:%05.2f]", minutes, seconds - minutes * 60);
-    return buffer;
-}
-
 // Client pixels of the 990 x 671 page box over which the 1404 x 1007 image is stretched; the
 // rectangle grows outward so that it always covers the drawn box.
 void toClient(const DrawnRegion& r, RegionRecord& out) {
@@ -60,7 +55,6 @@ std::vector<RegionRecord> regionRecords(const std::vector<SpreadPlan>& plans,
     std::vector<RegionRecord> records;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const SpreadPlan& plan = plans[i];
-        double clock = 1.0;
         int order = 0;
         for (const DrawnRegion& drawn : spreads[i].regions) {
             RegionRecord r;
@@ -73,14 +67,36 @@ std::vector<RegionRecord> regionRecords(const std::vector<SpreadPlan>& plans,
             std::snprintf(mp3, sizeof mp3, "unit%d_p%02d.mp3", plan.unit, plan.page);
             r.mp3 = mp3;
             toClient(drawn, r);
-            const double length = 1.0 + 0.055 * static_cast<double>(drawn.english.size());
-            r.start = timeText(clock);
-            r.end = timeText(clock + length);
-            clock += length + 0.6;
             records.push_back(r);
         }
     }
     return records;
+}
+
+constexpr int kUnits = 6;
+
+// The English of every unit's regions in the order of the table (page, then ID: the records' order).
+std::vector<std::vector<std::string>> unitSentences(const std::vector<RegionRecord>& records) {
+    std::vector<std::vector<std::string>> sentences(kUnits);
+    for (const RegionRecord& r : records) {
+        if (r.unit >= 1 && r.unit <= kUnits) {
+            sentences[static_cast<std::size_t>(r.unit - 1)].push_back(r.english);
+        }
+    }
+    return sentences;
+}
+
+// A region's times are its sentence's place in its unit's recording; regions without a unit have none.
+void setSpokenTimes(std::vector<RegionRecord>& records, const WordRecordings& recordings) {
+    std::vector<std::size_t> next(kUnits, 0);
+    for (RegionRecord& r : records) {
+        if (r.unit >= 1 && r.unit <= kUnits) {
+            const auto unit = static_cast<std::size_t>(r.unit - 1);
+            const SpokenSpan& span = recordings.units[unit].spans[next[unit]++];
+            r.start = timeText(span.start);
+            r.end = timeText(span.end);
+        }
+    }
 }
 
 // Entries in the stored order of the product's archive: 20 to 72, then 0, 2, 2-, 4, -4, then 6 to 18.
@@ -126,6 +142,7 @@ int run(int argc, char** argv) {
     for (const char* folder : {"book_pic", "reg", "dlls", "sound", "gif", "flash/swf"}) {
         std::filesystem::create_directories(options.runDir / folder, error);
     }
+    std::filesystem::create_directories(options.runDir / "sound" / "单词", error);
     std::filesystem::create_directories(options.archive.parent_path(), error);
 
     // Page spreads, drawn and encoded in parallel.
@@ -159,6 +176,11 @@ int run(int argc, char** argv) {
         t.join();
     }
 
+    // The word tab's recordings are made beside the rest; the region times wait for them.
+    std::vector<RegionRecord> records = regionRecords(plans, spreads);
+    std::future<WordRecordings> recording = std::async(
+        std::launch::async, [sentences = unitSentences(records)] { return recordUnits(sentences); });
+
     std::map<std::string, const std::vector<std::uint8_t>*> byName;
     byName["0.jpg"] = &cover.jpeg;
     QImage page2;
@@ -191,12 +213,6 @@ int run(int argc, char** argv) {
         return 1;
     }
 
-    std::string dbError;
-    if (!writeContentDatabase(options.runDir / "dlls" / "data.mdb", kDatabasePassword,
-                              regionRecords(plans, spreads), choiceQuestions(), dbError)) {
-        std::fprintf(stderr, "database: %s\n", dbError.c_str());
-        return 1;
-    }
     // The INI file is GBK on disk and holds only the database password setting.
     const std::string ini = utf8ToGbk("[数据库]\r\n密码=") + kDatabasePassword + "\r\n";
     if (!writeFile(options.runDir / "reg" / "配置文件2.ini", ini)) {
@@ -215,9 +231,34 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the window shape\n");
         return 1;
     }
+    const std::vector<std::uint8_t> marks = markImageGroup();
+    if (marks.empty() || !writeFile(options.runDir / "gif" / "正误图片组.eil", marks)) {
+        std::fprintf(stderr, "cannot write the mark image group\n");
+        return 1;
+    }
     std::vector<std::string> names;
     if (!writeFormPictures(options.forms, page2, names)) {
         std::fprintf(stderr, "form pictures failed after %zu\n", names.size());
+        return 1;
+    }
+    const WordRecordings words = recording.get();
+    if (!words.error.empty()) {
+        std::fprintf(stderr, "word sounds: %s\n", words.error.c_str());
+        return 1;
+    }
+    for (std::size_t unit = 0; unit < words.units.size(); ++unit) {
+        const std::filesystem::path file =
+            options.runDir / "sound" / "单词" / (std::to_string(unit + 1) + ".mp3");
+        if (!writeFile(file, words.units[unit].mp3)) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    setSpokenTimes(records, words);
+    std::string dbError;
+    if (!writeContentDatabase(options.runDir / "dlls" / "data.mdb", kDatabasePassword, records,
+                              choiceQuestions(), dbError)) {
+        std::fprintf(stderr, "database: %s\n", dbError.c_str());
         return 1;
     }
     const auto elapsed =

@@ -1,6 +1,7 @@
 #include "player/regions/page_regions.h"
 
 #include "common/database.h"
+#include "common/region_table.h"
 #include "platform/form.h"
 #include "player/player_globals.h"
 #include "player/window/player_window.h"
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace zorvel {
-
-const char* const kPageRegionsQuery = "select * from 点读_听英点英_表 where 课文页码=? order by ID asc";
 
 namespace {
 
@@ -27,49 +26,6 @@ std::string copyName(std::string_view templateName) {
     return std::string(templateName) + "#" + std::to_string(++g_copyCounter);
 }
 
-Text integerField(const RecordSet& records, std::string_view column) {
-    int value = 0;
-    records.readFieldInteger(column, value);
-    return intToText(value);
-}
-
-// Column names of 点读_听英点英_表, GBK as the database layer takes them.
-struct RegionColumns {
-    Text id = utf8ToGbk("ID");
-    Text unit = utf8ToGbk("单元");
-    Text chinese = utf8ToGbk("中文");
-    Text start = utf8ToGbk("开始时间");
-    Text end = utf8ToGbk("结束时间");
-    Text x1 = utf8ToGbk("X1");
-    Text x2 = utf8ToGbk("X2");
-    Text y1 = utf8ToGbk("Y1");
-    Text y2 = utf8ToGbk("Y2");
-    Text english = utf8ToGbk("英文");
-};
-
-const RegionColumns& regionColumns() {
-    static const RegionColumns columns;
-    return columns;
-}
-
-TextRow readPageRegion(const RecordSet& records) {
-    const RegionColumns& c = regionColumns();
-    TextRow row(kPageRegionFieldCount);
-    const Text start = records.readFieldText(c.start);
-    const Text end = records.readFieldText(c.end);
-    row[kRegionId] = integerField(records, c.id);
-    row[kRegionUnit] = integerField(records, c.unit);
-    row[kRegionChinese] = records.readFieldText(c.chinese);
-    row[kRegionStartMs] = timeTextToMilliseconds(start);
-    row[kRegionDurationMs] = durationMilliseconds(start, end);
-    row[kRegionX1] = integerField(records, c.x1);
-    row[kRegionX2] = records.readFieldText(c.x2);
-    row[kRegionY1] = integerField(records, c.y1);
-    row[kRegionY2] = records.readFieldText(c.y2);
-    row[kRegionEnglish] = records.readFieldText(c.english);
-    return row;
-}
-
 // A control of the list that is no longer a child of the page picture (its window has gone) is skipped:
 // only live copies are destroyed.
 void destroyCopy(PlayerWindow& window, const QWidget* page, QWidget* copy) {
@@ -79,6 +35,21 @@ void destroyCopy(PlayerWindow& window, const QWidget* page, QWidget* copy) {
 }
 
 } // namespace
+
+TextRow pageRegionOf(const RegionRow& region) {
+    TextRow row(kPageRegionFieldCount);
+    row[kRegionId] = intToText(region.ID);
+    row[kRegionUnit] = intToText(region.unit);
+    row[kRegionChinese] = region.chinese;
+    row[kRegionStartMs] = timeTextToMilliseconds(region.startTime);
+    row[kRegionDurationMs] = durationMilliseconds(region.startTime, region.endTime);
+    row[kRegionX1] = intToText(region.X1);
+    row[kRegionX2] = region.X2;
+    row[kRegionY1] = intToText(region.Y1);
+    row[kRegionY2] = region.Y2;
+    row[kRegionEnglish] = region.english;
+    return row;
+}
 
 Text timeTextToMilliseconds(std::string_view time) {
     const double minutes = textToReal(midText(time, 2, 2));
@@ -130,8 +101,7 @@ void loadPageRegions(PlayerWindow& window) {
     destroyRegionControls(window);
     g.pageRegions.clear();
 
-    static const Text query = utf8ToGbk(kPageRegionsQuery);
-    records.open(query, {static_cast<long long>(g.currentPage)});
+    openPageRegions(records, static_cast<long long>(g.currentPage), RegionOrder::ById);
     if (records.recordCount() == 0) {
         records.close();
         return;
@@ -139,7 +109,7 @@ void loadPageRegions(PlayerWindow& window) {
     TextTable read;
     records.moveFirst();
     while (!records.atEnd()) {
-        read.push_back(readPageRegion(records));
+        read.push_back(pageRegionOf(readRegionRow(records)));
         records.moveNext();
     }
     records.close();

@@ -57,8 +57,8 @@ RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight);
 // 0-based.
 int findHitRegion(const TextTable& regions, int x, int y);
 
-// The region table's query for a page (UTF-8 source text); the page number is bound as its one parameter.
-extern const char* const kPageRegionsQuery;
+// The player's ten texts of a region row.
+TextRow pageRegionOf(const RegionRow& region);
 
 // Reads the regions of globals.currentPage in ascending ID order into globals.pageRegions and gives each
 // its label (hidden) and marker (shown with a Chinese text). The controls of the previous load go first.

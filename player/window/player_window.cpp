@@ -78,7 +78,7 @@ void PlayerWindow::onPlayerWindowCreated() {
     // 7.
     g.currentPage = textToInt(readIniValue(settingsFile(), gbk("页码"), gbk("第几页")));
     // 8. The password is a setting; it is passed on and never shown.
-    if (!openDatabase(m_connection, contentPath(gbk("\\dlls\\data.mdb")), databasePassword())) {
+    if (!openDatabase(m_connection, databaseFile(), databasePassword())) {
         showMessage(gbk("连接失败"));
         return;
     }

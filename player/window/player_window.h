@@ -34,6 +34,9 @@ class PlayerWindow : public QWidget {
     // The control of that UTF-8 name, or null.
     QWidget* control(std::string_view name) const { return m_form.control(name); }
     template <class T> T* get(std::string_view name) const { return m_form.get<T>(name); }
+    // The checked lookups (see Form).
+    QWidget* control(ControlName name) const { return m_form.control(name); }
+    template <class T> T* get(ControlName name) const { return m_form.get<T>(name); }
 
     Connection& databaseConnection() { return m_connection; }  // 数据库连接1
     RecordSet& recordSet() { return m_recordSet; }             // 记录集1

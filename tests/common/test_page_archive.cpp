@@ -123,6 +123,46 @@ TEST_F(PageArchiveTest, unzip_entryTimeAndAttributes_areGiven) {
     EXPECT_NE(info.st_mode & S_IWUSR, 0u);
 }
 
+// Sets the process umask for the lifetime of the object.
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+  private:
+    mode_t m_previous;
+};
+
+TEST_F(PageArchiveTest, unzip_openModesAndSymbolicLinkEntries_areRegularFilesUnderTheUmask) {
+    ZipEntry open = fileEntry("open.jpg", textBytes("mode 0777"));
+    open.madeBy = kMadeOnUnix;
+    open.externalAttributes = (S_IFREG | 0777ul) << 16;
+    ZipEntry link = fileEntry("link.jpg", textBytes("../../outside.jpg"));
+    link.madeBy = kMadeOnUnix;
+    link.externalAttributes = 0120777ul << 16; // a symbolic link whose target is the entry's data
+    writeZip(m_archive, {open, link});
+
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+        const std::filesystem::path folder = m_folder / std::to_string(mask);
+        {
+            const ScopedUmask scoped(mask);
+            ASSERT_EQ(unzipArchive(m_archive, folder), UnzipResult::Done);
+        }
+        // Whatever the umask, others never get to write.
+        const mode_t expected = 0777 & ~mask & ~static_cast<mode_t>(S_IWOTH);
+        for (const ZipEntry& entry : {open, link}) {
+            struct stat info {};
+            ASSERT_EQ(::lstat((folder / entry.name).c_str(), &info), 0) << entry.name;
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << entry.name << " umask " << std::oct << mask;
+            EXPECT_EQ(info.st_mode & 07777, expected) << entry.name << " umask " << std::oct << mask;
+            EXPECT_EQ(fileBytes(folder / entry.name), entry.data) << entry.name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_temp.path() / "outside.jpg"));
+}
+
 TEST_F(PageArchiveTest, unzip_existingImages_areReplacedAndGetArchiveTimes) {
     std::filesystem::create_directory(m_folder);
     putFile(m_folder / "40.jpg", textBytes("an old and longer image of page forty"));

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/ini.h"
 #include "common/paths.h"
+#include "common/region_table.h"
 #include "common/text.h"
 
 #include <QApplication>
@@ -35,14 +36,7 @@ inline void makeFixtureDatabase(const std::filesystem::path& file, const std::st
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(db, &sqlite3_close);
     ASSERT_EQ(sqlite3_key(db, password.data(), static_cast<int>(password.size())), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(
-            db,
-            "CREATE TABLE 点读_听英点英_表 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 单元 INTEGER, "
-            "课文页码 DOUBLE, 序号 VARCHAR(255), 英文 VARCHAR(255), 中文 VARCHAR(255), mp3 VARCHAR(255), "
-            "X1 INTEGER, Y1 INTEGER, X2 DOUBLE, Y2 DOUBLE, 开始时间 VARCHAR(255), 结束时间 VARCHAR(255));",
-            nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, region_table::kCreateStatement, nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
 inline Bytes jpegBytes(int width, int height, QColor colour) {

@@ -34,7 +34,7 @@ QRect formRectInWindow(const ControlSpec& spec) {
     QRect rect(spec.left, spec.top, spec.width, spec.height);
     const ControlSpec* parent = nullptr;
     for (const ControlSpec& candidate : playerWindowForm())
-        if (spec.parent && std::string_view(candidate.name) == spec.parent) parent = &candidate;
+        if (candidate.name == spec.parent) parent = &candidate;
     return parent ? rect.translated(formRectInWindow(*parent).topLeft()) : rect;
 }
 
@@ -48,17 +48,17 @@ TEST_F(PlayerFormWalk, everyControlOfTheTable_isBuiltAtItsPlaceWithItsCaptionAnd
     PlayerWindow window(m_globals);
     std::set<std::string> names;
     for (const ControlSpec& spec : playerWindowForm()) {
-        SCOPED_TRACE(spec.name);
-        EXPECT_TRUE(names.insert(spec.name).second) << "name used twice";
+        SCOPED_TRACE(spec.name.utf8);
+        EXPECT_TRUE(names.insert(spec.name.utf8).second) << "name used twice";
         QWidget* widget = window.control(spec.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->objectName(), qtUtf8(spec.name));
+        EXPECT_EQ(widget->objectName(), qtUtf8(spec.name.view()));
         EXPECT_EQ(controlRect(widget), QRect(spec.left, spec.top, spec.width, spec.height));
         EXPECT_EQ(widget->isHidden(), !spec.visible);
         if (spec.kind != ControlKind::TabControl && spec.kind != ControlKind::Hyperlink) {
             EXPECT_EQ(caption(widget), gbk(spec.caption));
         }
-        if (spec.parent && *spec.parent) {
+        if (!spec.parent.empty()) {
             QWidget* parent = window.control(spec.parent);
             if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
                 EXPECT_EQ(widget->parentWidget(), tabs->widget(spec.look.tab));
@@ -115,7 +115,7 @@ TEST_F(PlayerFormWalk, afterStartUp_outOfViewControlsShowNothingInsideTheWindow)
 
     int outOfView = 0;
     for (const ControlSpec& spec : playerWindowForm()) {
-        SCOPED_TRACE(spec.name);
+        SCOPED_TRACE(spec.name.utf8);
         QWidget* widget = window.control(spec.name);
         const QRect formPlace = formRectInWindow(spec);
         const QRect now(widget->mapTo(&window, QPoint(0, 0)), widget->size());
@@ -123,7 +123,7 @@ TEST_F(PlayerFormWalk, afterStartUp_outOfViewControlsShowNothingInsideTheWindow)
             ++outOfView;
             EXPECT_FALSE(now.intersects(kVisibleArea) && widget->isVisible());
             EXPECT_TRUE(widget->visibleRegion().isEmpty());
-        } else if (spec.visible && (!spec.parent || !*spec.parent)) {
+        } else if (spec.visible && (spec.parent.empty())) {
             EXPECT_TRUE(widget->isVisible());
         }
     }
