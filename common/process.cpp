@@ -127,16 +127,32 @@ void waitForReady(int readFd) {
 }
 
 // The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
-void resetSignalsOnSpawn(SpawnAttributes& attributes, short moreFlags) {
+void setCleanSignals(posix_spawnattr_t* attributes, short extraFlags) {
     sigset_t emptyMask;
     sigset_t defaults;
     sigemptyset(&emptyMask);
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(attributes.get(), &emptyMask);
-    posix_spawnattr_setsigdefault(attributes.get(), &defaults);
-    posix_spawnattr_setflags(attributes.get(),
-                             static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | moreFlags));
+    posix_spawnattr_setsigmask(attributes, &emptyMask);
+    posix_spawnattr_setsigdefault(attributes, &defaults);
+    posix_spawnattr_setflags(attributes,
+                             static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | extraFlags));
+}
+
+// The starter's environment without our two variables, then the given entries. The pointers stay valid
+// while environ and extra are unchanged.
+std::vector<char*> childEnvironment(const std::vector<std::string>& extra) {
+    std::vector<char*> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (!startsWithVariable(*entry, kReadyFdVariable) && !startsWithVariable(*entry, kShowModeVariable)) {
+            environment.push_back(*entry);
+        }
+    }
+    for (const std::string& entry : extra) {
+        environment.push_back(const_cast<char*>(entry.c_str()));
+    }
+    environment.push_back(nullptr);
+    return environment;
 }
 
 } // namespace
@@ -175,21 +191,13 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode) {
         posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), kReadyFd) != 0) {
         return false;
     }
-    resetSignalsOnSpawn(attributes, 0);
+    setCleanSignals(attributes.get(), 0);
 
     // The starter's environment with our two variables replaced.
-    const std::string readyEntry = std::string(kReadyFdVariable) + "=" + std::to_string(kReadyFd);
-    const std::string showEntry =
-        std::string(kShowModeVariable) + "=" + (mode == ShowMode::Hidden ? "hidden" : "normal");
-    std::vector<char*> environment;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        if (!startsWithVariable(*entry, kReadyFdVariable) && !startsWithVariable(*entry, kShowModeVariable)) {
-            environment.push_back(*entry);
-        }
-    }
-    environment.push_back(const_cast<char*>(readyEntry.c_str()));
-    environment.push_back(const_cast<char*>(showEntry.c_str()));
-    environment.push_back(nullptr);
+    const std::vector<std::string> ours = {std::string(kReadyFdVariable) + "=" + std::to_string(kReadyFd),
+                                           std::string(kShowModeVariable) + "=" +
+                                               (mode == ShowMode::Hidden ? "hidden" : "normal")};
+    std::vector<char*> environment = childEnvironment(ours);
 
     // The path is the whole command line: one argument, no shell.
     char* arguments[] = {const_cast<char*>(file.c_str()), nullptr};
@@ -210,11 +218,24 @@ pid_t startDetachedProgram(const std::filesystem::path& program, const std::vect
     if (!isExecutableFile(file)) {
         return -1;
     }
+    SpawnFileActions actions;
     SpawnAttributes attributes;
-    if (!attributes.ok()) {
+    if (!actions.ok() || !attributes.ok()) {
         return -1;
     }
-    resetSignalsOnSpawn(attributes, POSIX_SPAWN_SETSID);
+    // No terminal, no window, nothing of the starter's open files: it must not hold the starter's
+    // descriptors (an X connection, a lock) after the starter has ended.
+    if (posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0) != 0 ||
+        posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_adddup2(actions.get(), 1, 2) != 0 ||
+        posix_spawn_file_actions_addclosefrom_np(actions.get(), 3) != 0) {
+        return -1;
+    }
+    // A session of its own: a signal to the starter's process group or a hang-up of its terminal does
+    // not reach it.
+    setCleanSignals(attributes.get(), POSIX_SPAWN_SETSID);
+    std::vector<char*> environment = childEnvironment({});
+
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(file.c_str()));
     for (const std::string& argument : arguments) {
@@ -222,7 +243,8 @@ pid_t startDetachedProgram(const std::filesystem::path& program, const std::vect
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, file.c_str(), nullptr, attributes.get(), argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), environment.data()) !=
+        0) {
         return -1;
     }
     reapLater(pid);

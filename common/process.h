@@ -21,9 +21,10 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode = ShowMode
 // A regular file that this process may execute.
 bool isExecutableFile(const std::filesystem::path& file);
 
-// Starts program with argv {program, arguments...} (no shell, no PATH search), the starter's environment
-// and current folder, in a session of its own so that it outlives the starter. Waits for nothing; the
-// process id, or -1 when it cannot be started. Ended programs are reaped as with startProgram.
+// Starts program with argv = {program, arguments...} (no shell) in a session of its own, with standard input
+// and output on /dev/null and no other descriptor of the starter, and returns at once: the starter never
+// waits for it, and it goes on after the starter and the starter's process group have ended. The process id,
+// or -1 when it cannot be started. Reaped like the programs of startProgram while the starter runs.
 pid_t startDetachedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 // Called by a started program once its event loop runs: closes the readiness descriptor (once) and drops

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/picture_box.h"
+#include "platform/picture_decode.h"
 #include "platform/picture_file.h"
 #include "platform/qt_text.h"
 
@@ -321,18 +322,15 @@ Text tag(const QWidget* control) {
 }
 
 bool setPictureBytes(QWidget* control, std::span<const unsigned char> bytes) {
-    QPixmap picture;
-    if (!bytes.empty()) {
-        const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
-        if (!image.isNull()) picture = QPixmap::fromImage(image);
-    }
+    QImage image = decodePicture(bytes);
+    const bool decoded = !image.isNull();
     if (auto* box = qobject_cast<PictureBox*>(control))
-        box->setPicture(picture);
+        box->setPicture(image);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+        button->setIcon(decoded ? QIcon(QPixmap::fromImage(std::move(image))) : QIcon());
     else
         return false;
-    return !picture.isNull();
+    return decoded;
 }
 
 bool hasPicture(const QWidget* control) {
