@@ -30,6 +30,7 @@ bench: build
 	@$(BUILD_DIR)/bench/bench_startup
 	@$(BUILD_DIR)/bench/bench_startup --product-size
 	@$(BUILD_DIR)/bench/bench_click
+	@$(BUILD_DIR)/bench/bench_speech_memory
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null

@@ -327,6 +327,14 @@ bool AudioOutput::speechPending() const {
     return s.m_speechHead < s.m_speech.size();
 }
 
+int AudioOutput::speechQueuedMilliseconds() const {
+    const State& s = *m_state;
+    if (!hasDevice() || s.m_rate <= 0) return 0;
+    std::lock_guard lock(s.m_speechMutex);
+    const auto frames = (s.m_speech.size() - s.m_speechHead) / static_cast<std::size_t>(s.m_frameBytes);
+    return static_cast<int>(frames * 1000 / static_cast<std::size_t>(s.m_rate));
+}
+
 std::optional<AudioOutput::Clock::time_point> AudioOutput::lastSpeechQueued() const {
     return m_state->m_speechQueued.get();
 }

@@ -26,6 +26,9 @@ class PcmSink {
     virtual void flushSpeech() = 0;
     // True while queued speech has not been played out.
     virtual bool speechPending() const = 0;
+    // Milliseconds of speech queued and not yet taken by the device. A speech engine holds back while
+    // this is above its lead, so what is queued stays bounded whatever the length of the text.
+    virtual int speechQueuedMilliseconds() const = 0;
 };
 
 class AudioOutput : public PcmSink {
@@ -61,6 +64,7 @@ class AudioOutput : public PcmSink {
     // it, so a sentence falls silent within one device buffer of a stop.
     void flushSpeech() override;
     bool speechPending() const override;
+    int speechQueuedMilliseconds() const override;
 
     // The device buffer asked for at open, in frames: 1024 frames at 44100 Hz are 23 ms, the most a
     // sentence waits for the device to take it and the longest a stopped sentence goes on sounding.

@@ -1,8 +1,9 @@
 #pragma once
 // The player's text-to-speech voice in place of SAPI 5 SpVoice. Every operation runs on the caller's
-// thread and returns at once (voiceNames waits for the utterance being synthesised, tens of
-// milliseconds); synthesis runs on the engine's own thread. Rate and volume changes apply from the next
-// utterance on.
+// thread and returns at once (voiceNames waits for the engine's thread to list the voices, a few
+// milliseconds, even while a long text is spoken); synthesis runs on the engine's own thread, a short lead
+// ahead of the audio device, so memory stays bounded whatever the length of the text. Rate and volume
+// changes apply from the next utterance on.
 
 #include "common/text.h"
 

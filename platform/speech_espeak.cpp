@@ -1,7 +1,9 @@
 // The speech voice over espeak-ng. espeak keeps global state and is not thread-safe, so one worker thread
 // of ours makes every espeak_* call, in SYNCHRONOUS mode: espeak_Synth returns when the text is
-// synthesised, and meanwhile the synthesis callback hands the PCM to the sink (which plays it in real time,
-// long after synthesis has ended). Stopping bumps a generation number: the callback of an older
+// synthesised, and meanwhile the synthesis callback hands the PCM to the sink (which plays it in real time
+// as it comes). espeak makes audio about a hundred times faster than it plays, so the callback holds
+// synthesis back while the sink has more than a short lead queued: memory stays bounded whatever the
+// length of the text. Stopping bumps a generation number and wakes that wait: the callback of an older
 // generation pushes nothing and aborts the synthesis, and the sink drops what it still holds.
 // Only one espeak voice exists at a time in a process. espeak-ng 1.51 hangs in espeak_Terminate after it
 // has been initialised a second time in a process, so the engine is initialised by the first voice's
@@ -14,6 +16,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -33,6 +36,12 @@ namespace {
 // sentence reach the device a fraction of a millisecond after synthesis starts rather than once a long
 // buffer is full (espeak makes audio about a hundred times faster than it plays); each callback is cheap.
 constexpr int kSynthBufferMilliseconds = 20;
+
+// How far synthesis may run ahead of the device: enough to ride out a busy machine, small enough that a
+// text of any length holds well under a megabyte of queued audio (44.1 kHz stereo is 176 KB a second).
+constexpr int kLeadMilliseconds = 2000;
+// How often a held-back synthesis looks at the sink again; a stop wakes it at once.
+constexpr std::chrono::milliseconds kLeadPoll{10};
 
 // The rate -10..10 as words per minute: 0 is espeak's normal 175; each side is geometric, reaching
 // espeak's documented slowest (80) at -10 and its fastest (450) at 10. Rate 5 gives 281, -5 gives 118.
@@ -96,6 +105,10 @@ class EspeakVoice final : public SpeechVoice {
     };
 
     static int synthCallback(short* wav, int sampleCount, espeak_EVENT* events);
+    // Worker only, with m_mutex held by lock: runs the waiting tasks, unlocking around each.
+    void runTasks(std::unique_lock<std::mutex>& lock);
+    // Worker only, with m_mutex held: true once the utterance being synthesised has been stopped.
+    bool synthesisStopped() const { return m_quit || m_synthGeneration != m_generation; }
     void run(std::promise<bool> started);
     bool startEngine();
     void applySettings(const Settings& wanted);
@@ -207,11 +220,7 @@ void EspeakVoice::run(std::promise<bool> started) {
         m_wake.wait(lock, [this] { return m_quit || !m_tasks.empty() || !m_utterances.empty(); });
         if (m_quit) break;
         if (!m_tasks.empty()) {
-            std::function<void()> task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
+            runTasks(lock);
             continue;
         }
         Utterance utterance = std::move(m_utterances.front());
@@ -245,12 +254,31 @@ int EspeakVoice::synthCallback(short* wav, int sampleCount, espeak_EVENT*) {
     if (self == nullptr) return 1;
     // The push happens under our mutex so that stop(), which flushes the sink under it, can never be
     // followed by samples of the utterance it stopped.
-    std::lock_guard lock(self->m_mutex);
-    if (self->m_quit || self->m_synthGeneration != self->m_generation) return 1;
+    std::unique_lock lock(self->m_mutex);
+    // Held back while the device has its lead; the window thread's tasks (listing the voices) run
+    // meanwhile, so that they never wait for a long text to be spoken. espeak is paused inside this
+    // callback on this very thread, so its state is still touched by one thread at a time.
+    while (!self->synthesisStopped() && self->m_sink.speechQueuedMilliseconds() > kLeadMilliseconds) {
+        if (!self->m_tasks.empty())
+            self->runTasks(lock);
+        else
+            self->m_wake.wait_for(lock, kLeadPoll);
+    }
+    if (self->synthesisStopped()) return 1;
     if (wav != nullptr && sampleCount > 0)
         self->m_sink.pushSpeech(std::span<const std::int16_t>(wav, static_cast<std::size_t>(sampleCount)),
                                 self->m_sampleRate);
     return 0;
+}
+
+void EspeakVoice::runTasks(std::unique_lock<std::mutex>& lock) {
+    while (!m_tasks.empty()) {
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
 }
 
 bool EspeakVoice::runOnWorker(std::function<void()> task) const {
@@ -338,10 +366,13 @@ bool EspeakVoice::speak(std::string_view text) {
 }
 
 bool EspeakVoice::stop() {
-    std::lock_guard lock(m_mutex);
-    ++m_generation;
-    m_utterances.clear();
-    m_sink.flushSpeech();
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_generation;
+        m_utterances.clear();
+        m_sink.flushSpeech();
+    }
+    m_wake.notify_all(); // a synthesis held back for the device ends at once
     return true;
 }
 

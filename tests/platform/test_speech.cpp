@@ -35,6 +35,7 @@ class RecordingSink : public PcmSink {
         std::lock_guard lock(m_mutex);
         m_total += samples.size();
         m_held += samples.size();
+        m_mostHeld = std::max(m_mostHeld, m_held);
         m_largestPush = std::max(m_largestPush, samples.size());
         ++m_pushes;
         m_rate = sampleRate;
@@ -46,6 +47,17 @@ class RecordingSink : public PcmSink {
     bool speechPending() const override {
         std::lock_guard lock(m_mutex);
         return m_holdsSamples && m_held > 0;
+    }
+    int speechQueuedMilliseconds() const override {
+        std::lock_guard lock(m_mutex);
+        return m_holdsSamples && m_rate > 0
+                   ? static_cast<int>(m_held * 1000 / static_cast<std::size_t>(m_rate))
+                   : 0;
+    }
+    // The most audio ever held at once, in milliseconds.
+    int mostHeldMilliseconds() const {
+        std::lock_guard lock(m_mutex);
+        return m_rate > 0 ? static_cast<int>(m_mostHeld * 1000 / static_cast<std::size_t>(m_rate)) : 0;
     }
     std::size_t total() const {
         std::lock_guard lock(m_mutex);
@@ -69,6 +81,7 @@ class RecordingSink : public PcmSink {
     mutable std::mutex m_mutex;
     std::size_t m_total = 0;
     std::size_t m_held = 0;
+    std::size_t m_mostHeld = 0;
     std::size_t m_largestPush = 0;
     std::size_t m_pushes = 0;
     int m_rate = 0;
@@ -241,6 +254,36 @@ TEST(SpeechEspeakStop, stopWhileSpeaking_dropsQueueAndPendingAudioAtOnce) {
     EXPECT_FALSE(sink.speechPending());
 
     // The voice speaks again after a stop.
+    voice->speak("Again");
+    EXPECT_TRUE(waitFor([&] { return sink.total() > afterStop; }));
+}
+
+// A text of any length: synthesis keeps only a short lead over the device (here a sink that never plays,
+// so the lead is never used up), the voice list still answers meanwhile, and a stop ends the synthesis
+// however much of the text is left.
+TEST(SpeechEspeakStop, longText_queuedAudioStaysBoundedAndStopEndsSynthesis) {
+    RecordingSink sink(/*holdsSamples=*/true);
+    auto voice = createSpeechVoice(sink);
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    std::string text;
+    while (text.size() < 100'000)
+        text += std::string(kLongText) + " ";
+    voice->speak(text);
+    ASSERT_TRUE(waitFor([&] { return sink.speechQueuedMilliseconds() >= 1000; }));
+    // Whatever synthesis could still do in this time, it stays held back.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(voice->isSpeaking());
+    EXPECT_LE(sink.mostHeldMilliseconds(), 5000);
+    EXPECT_FALSE(voice->voiceNames().empty()) << "the voice list does not wait for the long text";
+
+    voice->stop();
+    EXPECT_FALSE(sink.speechPending());
+    ASSERT_TRUE(waitFor([&] { return !voice->isSpeaking(); }, 10s));
+    const std::size_t afterStop = sink.total();
+    EXPECT_LT(afterStop, static_cast<std::size_t>(sink.rate()) * 10) << "far less than the whole text";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sink.total(), afterStop);
+
     voice->speak("Again");
     EXPECT_TRUE(waitFor([&] { return sink.total() > afterStop; }));
 }
