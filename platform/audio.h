@@ -22,6 +22,8 @@ class PcmSink {
     virtual ~PcmSink() = default;
     // Mono signed 16-bit samples at sampleRate Hz, appended to what is queued. Any thread.
     virtual void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) = 0;
+    // The utterance pushed so far has ended: samples held back for conversion are queued too. Any thread.
+    virtual void endSpeech() = 0;
     // Drops all queued speech at once. Any thread.
     virtual void flushSpeech() = 0;
     // True while queued speech has not been played out.
@@ -60,6 +62,7 @@ class AudioOutput : public PcmSink {
     bool mediaPlaying() const;
 
     void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) override;
+    void endSpeech() override;
     // Speech the device has not yet taken is dropped at once: the device's next buffer carries no more of
     // it, so a sentence falls silent within one device buffer of a stop.
     void flushSpeech() override;
