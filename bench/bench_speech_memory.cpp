@@ -13,6 +13,7 @@
 // of the playback time that making the sound takes, not the time to synthesise the whole text.
 
 #include "bench/bench_process.h"
+#include "bench/bench_speech.h"
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/speech.h"
@@ -51,15 +52,6 @@ std::string longEnglishText(std::size_t bytes) {
     return text;
 }
 
-template <class Done> bool waitUntil(Done done, std::chrono::milliseconds deadline) {
-    const Clock::time_point end = Clock::now() + deadline;
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -76,17 +68,13 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-    auto audio = AudioOutput::open();
-    auto voice = createSpeechVoice(*audio);
-    if (!audio->hasDevice() || !voiceAvailable(voice.get())) {
-        std::fprintf(stderr, "no audio device or no speech engine\n");
-        return 1;
-    }
+    const bench::SpeechOnDevice speech = bench::openSpeechOnDevice();
+    if (!speech.ok()) return 1;
+    AudioOutput* audio = speech.audio.get();
+    SpeechVoice* voice = speech.voice.get();
     // Idle: the engine has loaded its voice and spoken once.
     voice->speak("Hello.");
-    waitUntil([&] { return !voice->isSpeaking(); }, 10s);
+    bench::waitUntil([&] { return !voice->isSpeaking(); }, 10s);
     const std::string text = longEnglishText(kilobytes * 1024);
     const double idle = bench::statusMegabytes("VmRSS");
 
@@ -106,7 +94,7 @@ int main(int argc, char* argv[]) {
 
     const Clock::time_point stop = Clock::now();
     voice->stop();
-    const bool ended = waitUntil([&] { return !voice->isSpeaking(); }, 10s);
+    const bool ended = bench::waitUntil([&] { return !voice->isSpeaking(); }, 10s);
     const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - stop).count();
 
     std::printf("speech memory: %zu KB English text, %.1f s of playback watched, audio driver %s\n",
