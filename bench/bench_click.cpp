@@ -1,6 +1,6 @@
 // The click road, timed: loading a page of 20 regions, and a click on a region until its sentence reaches
-// the audio device, with the real espeak-ng voice and the real SDL device (the dummy driver unless
-// SDL_AUDIODRIVER says otherwise; like a sound card it asks for one buffer per buffer period).
+// the audio device, with the start-up voice (whose English goes to Flite) and the real SDL device (the
+// dummy driver unless SDL_AUDIODRIVER says otherwise; like a sound card it asks for one buffer per period).
 //
 // Targets: loadPageRegions for 20 regions < 3 ms (median); release of a hit to the first speech sample
 // handed to the audio device < 10 ms (median), with a device buffer of at most 1024 frames; a stop
