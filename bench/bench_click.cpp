@@ -1,6 +1,6 @@
 // The click road, timed: loading a page of 20 regions, and a click on a region until its sentence reaches
-// the audio device, with the real espeak-ng voice and the real SDL device (the dummy driver unless
-// SDL_AUDIODRIVER says otherwise; like a sound card it asks for one buffer per buffer period).
+// the audio device, with the start-up voice (whose English goes to Flite) and the real SDL device (the
+// dummy driver unless SDL_AUDIODRIVER says otherwise; like a sound card it asks for one buffer per period).
 //
 // Targets: loadPageRegions for 20 regions < 3 ms (median); release of a hit to the first speech sample
 // handed to the audio device < 10 ms (median), with a device buffer of at most 1024 frames; a stop
@@ -19,6 +19,7 @@
 // that carries no more speech.
 
 #include "bench/bench_run_directory.h"
+#include "bench/bench_stats.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/text.h"
@@ -53,6 +54,7 @@
 
 namespace {
 
+using namespace zorvel::bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -65,35 +67,6 @@ constexpr int kMaxBufferFrames = 1024;
 // Six words; every region reads the same sentence, region 1 is the one clicked.
 constexpr const char* kSentence = "Good morning, how are you today?";
 constexpr const char* kChinese = "早上好，你今天好吗？";
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-    double largest = 0;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    Spread s;
-    if (values.empty()) return s;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    s.p90 = values[static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n))) - 1];
-    s.largest = values.back();
-    return s;
-}
-
-void printSpread(const char* what, const std::vector<double>& values, double target = 0) {
-    const Spread s = spreadOf(values);
-    std::printf("%-58s median %7.3f ms, p90 %7.3f ms, largest %7.3f ms (n=%zu)", what, s.median, s.p90,
-                s.largest, values.size());
-    if (target > 0) std::printf("  target < %.0f ms%s", target, s.median < target ? "" : "  MISSED");
-    std::printf("\n");
-}
 
 // Waits, keeping the window thread's events going, until done() or the deadline; false at the deadline.
 template <class Done> bool waitUntil(Done done, std::chrono::milliseconds deadline = 5s) {

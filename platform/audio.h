@@ -22,10 +22,15 @@ class PcmSink {
     virtual ~PcmSink() = default;
     // Mono signed 16-bit samples at sampleRate Hz, appended to what is queued. Any thread.
     virtual void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) = 0;
+    // The utterance pushed so far has ended: samples held back for conversion are queued too. Any thread.
+    virtual void endSpeech() = 0;
     // Drops all queued speech at once. Any thread.
     virtual void flushSpeech() = 0;
     // True while queued speech has not been played out.
     virtual bool speechPending() const = 0;
+    // Milliseconds of speech queued and not yet taken by the device. A speech engine holds back while
+    // this is above its lead, so what is queued stays bounded whatever the length of the text.
+    virtual int speechQueuedMilliseconds() const = 0;
 };
 
 class AudioOutput : public PcmSink {
@@ -57,10 +62,12 @@ class AudioOutput : public PcmSink {
     bool mediaPlaying() const;
 
     void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) override;
+    void endSpeech() override;
     // Speech the device has not yet taken is dropped at once: the device's next buffer carries no more of
     // it, so a sentence falls silent within one device buffer of a stop.
     void flushSpeech() override;
     bool speechPending() const override;
+    int speechQueuedMilliseconds() const override;
 
     // The device buffer asked for at open, in frames: 1024 frames at 44100 Hz are 23 ms, the most a
     // sentence waits for the device to take it and the longest a stopped sentence goes on sounding.
