@@ -5,11 +5,11 @@
 #include "player_test_support.h"
 
 #include "common/database.h"
+#include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
-#include "platform/speech_fake.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_window.h"

@@ -3,10 +3,10 @@
 #include "player_test_support.h"
 
 #include "platform/browser.h"
+#include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "platform/speech_fake.h"
 #include "player/player_globals.h"
 #include "player/settings.h"
 #include "player/voices/voice_settings.h"
