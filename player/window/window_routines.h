@@ -1,12 +1,52 @@
 #pragma once
-// Small routines of PlayerWindow that several features share.
+// The steps that the handlers of PlayerWindow share, each in one place: the sounds, the page picture and
+// the cover panel, and the small hide routines. Every step works through the checked control names and
+// the devices of the globals; a device that is absent makes its step do nothing.
 
+#include "common/text.h"
 #include "platform/window_thread.h"
 
 namespace zorvel {
 
 class Form;
 class PlayerWindow;
+
+// --- Sounds -----------------------------------------------------------------------------------------
+
+// The MP3 files of the folder "\sound\". Stored numbers: fixed.
+enum class Sound {
+    PageTurn = 1,
+    DrillRight = 2,
+    DrillWrong = 3,
+    DrillOver = 4,
+    ChoiceRight = 5,
+    ChoiceWrong = 6
+};
+
+// The content path of a sound (GBK, beginning with a backslash): "\sound\翻书声.mp3", "\sound\ok.mp3",
+// "\sound\err.mp3", "\sound\play_over.mp3", "\sound\cs_ok.mp3", "\sound\cs_err.mp3".
+Text soundContentPath(Sound sound);
+
+// Stops the MP3 playback (every sound file the player is playing).
+void stopSoundPlayback(PlayerWindow& window);
+// Stops the media control 媒体播放_单词测试 (a successful stop also rewinds it), then closes it.
+void stopMediaControl(PlayerWindow& window);
+// Stopping the sounds, as many handlers begin: the MP3 playback, then the media control.
+void stopSounds(PlayerWindow& window);
+// Plays a sound once and returns at once; the MP3 still playing stops first. A missing file plays
+// nothing and reports nothing.
+void playSound(PlayerWindow& window, Sound sound);
+
+// --- The page -------------------------------------------------------------------------------------
+
+// Show page p: the picture of 图片框_底图 := the page image of p, read through readPageImage (its bytes
+// stay in pageImageBytes until the next read). A missing image leaves the box empty; nothing is reported.
+void showPage(PlayerWindow& window, int page);
+// The cover panel 图片框_版权显示: moved to (48, 32), its size kept, and shown.
+void showCoverPanel(PlayerWindow& window);
+void hideCoverPanel(PlayerWindow& window);
+
+// --- Hide routines --------------------------------------------------------------------------------
 
 // Caption of 超级按钮_单元动画 := "单元动画"; hides 列表框_flash动画 (its items stay).
 void resetAnimationList(PlayerWindow& window);

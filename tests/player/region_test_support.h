@@ -5,6 +5,7 @@
 #include "player_test_support.h"
 
 #include "common/database.h"
+#include "common/region_table.h"
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -12,6 +13,7 @@
 #include "platform/screen.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QWidget>
@@ -61,13 +63,13 @@ class RegionWindowTest : public ::testing::Test {
         application();
         auto voice = std::make_unique<OrderedFakeVoice>();
         m_voice = voice.get();
-        m_globals.speechVoice = std::move(voice);
+        m_globals.devices.speechVoice = std::move(voice);
         m_window = std::make_unique<PlayerWindow>(m_globals);
         m_window->onPlayerWindowCreated();
         ASSERT_TRUE(m_window->databaseConnection().isOpen());
         for (int page : {kRegionTestPage, kEmptyTestPage})
             ASSERT_TRUE(m_window->databaseConnection().execute(
-                utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"), {static_cast<long long>(page)}));
+                regionTableText(region_table::kDeletePageStatement), {static_cast<long long>(page)}));
     }
     void TearDown() override { m_window.reset(); }
 
@@ -96,11 +98,11 @@ class RegionWindowTest : public ::testing::Test {
         params.emplace_back(r.y2);
         text(r.startTime);
         text(r.endTime);
-        ASSERT_TRUE(m_window->databaseConnection().execute(
-            utf8ToGbk(
-                "insert into 点读_听英点英_表 (ID, 单元, 课文页码, 英文, 中文, X1, Y1, X2, Y2, 开始时间, "
-                "结束时间) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            params));
+        namespace rt = region_table;
+        const Text statement =
+            utf8ToGbk(rt::insertStatement({rt::kId, rt::kUnit, rt::kPage, rt::kEnglish, rt::kChinese, rt::kX1,
+                                           rt::kY1, rt::kX2, rt::kY2, rt::kStartTime, rt::kEndTime}));
+        ASSERT_TRUE(m_window->databaseConnection().execute(statement, params));
     }
 
     void showPage(int page) {
@@ -112,7 +114,7 @@ class RegionWindowTest : public ::testing::Test {
     int liveCopies(const char* templateName) const {
         const QString prefix = QString::fromUtf8(templateName) + QLatin1Char('#');
         int count = 0;
-        for (const QObject* child : m_window->control("图片框_底图")->children())
+        for (const QObject* child : m_window->control(player_controls::图片框_底图)->children())
             if (child->objectName().startsWith(prefix)) ++count;
         return count;
     }

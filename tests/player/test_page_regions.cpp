@@ -1,8 +1,10 @@
 // The page's regions: reading the rows, their ten texts, and the markers and labels on the page picture.
 
+#include "player/window/player_controls.h"
 #include "region_test_support.h"
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 using namespace zorvel::testing;
 
 namespace {
@@ -123,7 +125,7 @@ TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWi
     EXPECT_EQ(caption(labels[0]), gbk("你好"));
     EXPECT_EQ(controlRect(markers[0]), QRect(92, 190, 9, 9));
     EXPECT_FALSE(markers[0]->isHidden());
-    EXPECT_EQ(markers[0]->parentWidget(), m_window->control("图片框_底图"));
+    EXPECT_EQ(markers[0]->parentWidget(), m_window->control(图片框_底图));
 
     EXPECT_TRUE(labels[1]->isHidden());
     EXPECT_TRUE(markers[1]->isHidden());
@@ -132,8 +134,8 @@ TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWi
     EXPECT_EQ(controlRect(labels[2]).topLeft(), QPoint(-4, 345));
     EXPECT_EQ(controlRect(markers[2]).topLeft(), QPoint(-4, 335));
 
-    EXPECT_TRUE(m_window->control("标签_原始")->isHidden());
-    EXPECT_TRUE(m_window->control("图片框_原始")->isHidden());
+    EXPECT_TRUE(m_window->control(标签_原始)->isHidden());
+    EXPECT_TRUE(m_window->control(图片框_原始)->isHidden());
 }
 
 TEST_F(PageRegions, rowOfTheAuthoringTool_readsNullFieldsAsZeroAndDoubleY2WithEightDecimals) {
