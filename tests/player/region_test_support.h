@@ -6,6 +6,7 @@
 
 #include "common/database.h"
 #include "common/region_table.h"
+#include "platform/fakes/call_log.h"
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -28,18 +29,25 @@ namespace zorvel::testing {
 constexpr int kRegionTestPage = 98;
 constexpr int kEmptyTestPage = 96;
 
-// A fake voice that also keeps one log of stops and speaks, in call order.
+// A fake voice that also keeps one log of stops and speaks, in call order, and writes them to a shared
+// CallLog when it is given one ("speech stop", "speak Apple"; texts as their bytes).
 class OrderedFakeVoice : public FakeSpeechVoice {
   public:
+    explicit OrderedFakeVoice(CallLog* shared = nullptr) : m_shared(shared) {}
     bool speak(std::string_view text) override {
         m_calls.push_back("speak:" + std::string(text));
+        if (m_shared) m_shared->add("speak " + std::string(text));
         return FakeSpeechVoice::speak(text);
     }
     bool stop() override {
         m_calls.push_back("stop");
+        if (m_shared) m_shared->add("speech stop");
         return FakeSpeechVoice::stop();
     }
     std::vector<std::string> m_calls;
+
+  private:
+    CallLog* m_shared = nullptr;
 };
 
 // One row of 点读_听英点英_表; strings are UTF-8 (converted to GBK), null pointers are NULL.
@@ -57,6 +65,39 @@ struct RegionInsert {
     bool withUnit = true;
 };
 
+// Writes one row of the region table.
+inline void insertRegionRow(Connection& connection, const RegionInsert& r) {
+    SqlParams params;
+    auto text = [&](const char* utf8) {
+        if (utf8)
+            params.emplace_back(utf8ToGbk(utf8));
+        else
+            params.emplace_back(std::monostate{});
+    };
+    if (r.id)
+        params.emplace_back(r.id);
+    else
+        params.emplace_back(std::monostate{});
+    if (r.withUnit)
+        params.emplace_back(1LL);
+    else
+        params.emplace_back(std::monostate{});
+    params.emplace_back(static_cast<double>(r.page));
+    text(r.english);
+    text(r.chinese);
+    params.emplace_back(static_cast<long long>(r.x1));
+    params.emplace_back(static_cast<long long>(r.y1));
+    params.emplace_back(r.x2);
+    params.emplace_back(r.y2);
+    text(r.startTime);
+    text(r.endTime);
+    namespace rt = region_table;
+    const Text statement =
+        utf8ToGbk(rt::insertStatement({rt::kId, rt::kUnit, rt::kPage, rt::kEnglish, rt::kChinese, rt::kX1,
+                                       rt::kY1, rt::kX2, rt::kY2, rt::kStartTime, rt::kEndTime}));
+    ASSERT_TRUE(connection.execute(statement, params));
+}
+
 class RegionWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,37 +114,7 @@ class RegionWindowTest : public ::testing::Test {
     }
     void TearDown() override { m_window.reset(); }
 
-    void insertRegion(const RegionInsert& r) {
-        SqlParams params;
-        auto text = [&](const char* utf8) {
-            if (utf8)
-                params.emplace_back(utf8ToGbk(utf8));
-            else
-                params.emplace_back(std::monostate{});
-        };
-        if (r.id)
-            params.emplace_back(r.id);
-        else
-            params.emplace_back(std::monostate{});
-        if (r.withUnit)
-            params.emplace_back(1LL);
-        else
-            params.emplace_back(std::monostate{});
-        params.emplace_back(static_cast<double>(r.page));
-        text(r.english);
-        text(r.chinese);
-        params.emplace_back(static_cast<long long>(r.x1));
-        params.emplace_back(static_cast<long long>(r.y1));
-        params.emplace_back(r.x2);
-        params.emplace_back(r.y2);
-        text(r.startTime);
-        text(r.endTime);
-        namespace rt = region_table;
-        const Text statement =
-            utf8ToGbk(rt::insertStatement({rt::kId, rt::kUnit, rt::kPage, rt::kEnglish, rt::kChinese, rt::kX1,
-                                           rt::kY1, rt::kX2, rt::kY2, rt::kStartTime, rt::kEndTime}));
-        ASSERT_TRUE(m_window->databaseConnection().execute(statement, params));
-    }
+    void insertRegion(const RegionInsert& r) { insertRegionRow(m_window->databaseConnection(), r); }
 
     void showPage(int page) {
         m_globals.currentPage = page;
