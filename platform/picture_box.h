@@ -1,6 +1,8 @@
 #pragma once
 // A picture box of the forms: an optional one-pixel line border, a background colour, and a picture
 // stretched over the client area (inside the border), or drawn at its own size from the top-left.
+// Child controls are cut at the client area's edge: one placed partly over the border (a region marker
+// at a negative left) shows only its part inside, and the border stays whole.
 
 #include <QFrame>
 #include <QPixmap>
@@ -23,9 +25,14 @@ class PictureBox : public QFrame {
     bool stretch() const { return m_stretch; }
 
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void clipChild(QWidget* child) const;
+
     QPixmap m_picture;
     bool m_stretch = true;
 };

@@ -26,6 +26,10 @@ std::string copyName(ControlName templateName) {
     return std::string(templateName.view()) + "#" + std::to_string(++g_copyCounter);
 }
 
+int clampedCoordinate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -kRegionCoordinateLimit, kRegionCoordinateLimit));
+}
+
 } // namespace
 
 TextRow pageRegionOf(const RegionRow& region) {
@@ -56,7 +60,8 @@ Text durationMilliseconds(std::string_view startTime, std::string_view endTime) 
 }
 
 int translationLabelWidth(std::size_t bytes) {
-    return static_cast<int>(static_cast<long long>(bytes) * 62 / 10);
+    const std::size_t limit = kRegionCoordinateLimit;
+    return static_cast<int>(std::min(std::min(bytes, limit) * 62 / 10, limit));
 }
 
 RegionRect regionRectOf(const TextRow& row) {
@@ -68,14 +73,15 @@ RegionRect regionRectOf(const TextRow& row) {
 RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight) {
     RegionControlPlaces places;
     if (row.size() < kPageRegionFieldCount) return places;
-    const int x1 = textToInt(row[kRegionX1]);
-    const int y2 = textToInt(row[kRegionY2]);
+    // Wide: X1 and Y2 may be anything from INT_MIN to INT_MAX.
+    const long long x1 = textToInt(row[kRegionX1]);
+    const long long y2 = textToInt(row[kRegionY2]);
     const Text& chinese = row[kRegionChinese];
-    places.labelLeft = x1 - 8;
-    places.labelTop = y2;
+    places.labelLeft = clampedCoordinate(x1 - 8);
+    places.labelTop = clampedCoordinate(y2);
     places.labelWidth = translationLabelWidth(chinese.size());
-    places.markerLeft = x1 - 8;
-    places.markerTop = y2 + labelHeight - 25;
+    places.markerLeft = clampedCoordinate(x1 - 8);
+    places.markerTop = clampedCoordinate(y2 + labelHeight - 25);
     places.markerShown = !chinese.empty();
     return places;
 }
