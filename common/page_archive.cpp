@@ -7,15 +7,18 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +35,93 @@ constexpr unsigned long kDosReadOnly = 0x01;
 constexpr unsigned kHostUnix = 3;
 constexpr unsigned kHostMacOsX = 19;
 
+// An entry larger than this is not read into memory: a page image is a few hundred kilobytes.
+constexpr ZPOS64_T kMaxEntryInMemory = 64ULL * 1024 * 1024;
+
+// minizip's file functions over bytes in memory: read-only, one position per open stream.
+struct MemoryStream {
+    std::span<const unsigned char> bytes;
+    ZPOS64_T position = 0;
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    return new (std::nothrow) MemoryStream{*static_cast<const std::span<const unsigned char>*>(opaque), 0};
+}
+
+uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const ZPOS64_T count = std::min<ZPOS64_T>(size, memory->bytes.size() - memory->position);
+    std::memcpy(buffer, memory->bytes.data() + memory->position, static_cast<std::size_t>(count));
+    memory->position += count;
+    return static_cast<uLong>(count);
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream) {
+    return static_cast<MemoryStream*>(stream)->position;
+}
+
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const ZPOS64_T size = memory->bytes.size();
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = memory->position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > size - base) return -1;
+    memory->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf stream) {
+    delete static_cast<MemoryStream*>(stream);
+    return 0;
+}
+
+int ZCALLBACK memoryError(voidpf, voidpf) {
+    return 0;
+}
+
+// minizip opens the archive through the guarded open, so that a FIFO in its place is refused at once; the
+// reading, seeking and closing are minizip's own stdio functions on the stream made here.
+voidpf ZCALLBACK openArchiveStream(voidpf, const void* filename, int) {
+    detail::ReadableFile file = detail::openForReading(static_cast<const char*>(filename));
+    if (!file.fd.valid()) return nullptr;
+    std::FILE* stream = ::fdopen(file.fd.get(), "rb");
+    if (stream) file.fd.release();
+    return stream;
+}
+
+unzFile openArchive(const std::filesystem::path& path) {
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = openArchiveStream;
+    return unzOpen2_64(path.c_str(), &functions);
+}
+
 class Archive {
   public:
-    explicit Archive(const std::filesystem::path& path) : m_file(unzOpen64(path.c_str())) {}
+    explicit Archive(const std::filesystem::path& path) : m_file(openArchive(path)) {}
+    // The bytes must outlive the object.
+    explicit Archive(std::span<const unsigned char> bytes) : m_bytes(bytes) {
+        zlib_filefunc64_def functions{};
+        functions.zopen64_file = memoryOpen;
+        functions.zread_file = memoryRead;
+        functions.zwrite_file = memoryWrite;
+        functions.ztell64_file = memoryTell;
+        functions.zseek64_file = memorySeek;
+        functions.zclose_file = memoryClose;
+        functions.zerror_file = memoryError;
+        functions.opaque = &m_bytes;
+        m_file = unzOpen2_64("in memory", &functions);
+    }
     ~Archive() {
         if (m_file) unzClose(m_file);
     }
@@ -44,6 +131,7 @@ class Archive {
     unzFile get() const { return m_file; }
 
   private:
+    std::span<const unsigned char> m_bytes;
     unzFile m_file = nullptr;
 };
 
@@ -69,11 +157,10 @@ class OpenEntry {
 };
 
 bool beginsWithLocalHeader(const std::filesystem::path& archive) {
-    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const detail::ReadableFile file = detail::openForReading(archive);
+    if (!file.fd.valid()) return false;
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
+    const ssize_t got = ::read(file.fd.get(), head.data(), head.size());
     return got == 4 && head == std::array<unsigned char, 4>{0x50, 0x4B, 0x03, 0x04};
 }
 
@@ -149,16 +236,20 @@ timespec entryTime(const tm_unz& date) {
     return result;
 }
 
-// Archives made on Unix carry the permission bits (without set-id and sticky bits, which are never
-// restored); others carry DOS attributes, of which only read-only has a meaning here.
-mode_t entryMode(const unz_file_info64& info, mode_t created) {
+// The permission bits an unpacked file is created with; the process umask then applies. Archives made on
+// Unix carry them (the file type is ignored: a symbolic link, a device or a FIFO entry becomes a regular
+// file holding the entry's data; set-id and sticky bits are never restored); others carry DOS attributes,
+// of which only read-only has a meaning here. Others never get write access, whatever the archive says.
+mode_t entryMode(const unz_file_info64& info) {
+    constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    mode_t mode = 0666;
     const unsigned host = static_cast<unsigned>(info.version >> 8);
-    if (host == kHostUnix || host == kHostMacOsX) {
-        const mode_t permissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
-        if (permissions != 0) return permissions;
-    }
-    if (info.external_fa & kDosReadOnly) return created & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    return created;
+    const mode_t unixPermissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
+    if ((host == kHostUnix || host == kHostMacOsX) && unixPermissions != 0)
+        mode = unixPermissions;
+    else if (info.external_fa & kDosReadOnly)
+        mode &= ~kWriteBits;
+    return mode & ~static_cast<mode_t>(S_IWOTH);
 }
 
 bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
@@ -170,7 +261,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
 
     OpenEntry entry(zip);
     if (!entry.isOpen()) return false;
-    detail::ReplacementFile temp(target);
+    detail::ReplacementFile temp(target, entryMode(info));
     if (!temp.valid()) return false;
 
     ZPOS64_T total = 0;
@@ -187,9 +278,15 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
     const timespec modified = entryTime(info.tmu_date);
     const std::array<timespec, 2> times{modified, modified};
     ::futimens(temp.fd(), times.data());
-    struct stat created {};
-    if (::fstat(temp.fd(), &created) == 0) ::fchmod(temp.fd(), entryMode(info, created.st_mode & 0777));
     return temp.commit();
+}
+
+// The current entry's info and stored name; false when minizip cannot give them.
+bool currentEntry(unzFile zip, unz_file_info64& info, std::string& name) {
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    name.assign(info.size_filename, '\0');
+    return name.empty() || unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
+                                                   nullptr, 0, nullptr, 0) == UNZ_OK;
 }
 
 } // namespace
@@ -211,13 +308,7 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
     int step = unzGoToFirstFile(zip.get());
     for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return UnzipResult::Failed;
-        name.assign(info.size_filename, '\0');
-        if (!name.empty() &&
-            unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()), nullptr,
-                                    0, nullptr, 0) != UNZ_OK)
-            return UnzipResult::Failed;
+        if (!currentEntry(zip.get(), info, name)) return UnzipResult::Failed;
 
         const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
         if (entry.parts.empty())
@@ -242,6 +333,45 @@ void unpackPageArchive(std::span<const unsigned char> archiveBytes) {
     const std::filesystem::path archive = contentPath("\\book_pic\\allpic.zip");
     writeWholeFile(archive, archiveBytes);
     unzipArchive(archive, contentPath("\\book_pic\\"));
+}
+
+Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view fileName) {
+    if (archive.empty() || fileName.empty()) return {};
+    Archive zip(archive);
+    if (!zip.get()) return {};
+
+    // The unpack writes entries in stored order, so of two entries with one name the later one is what
+    // lies on disk; the same one is read here.
+    bool found = false;
+    unz64_file_pos position{};
+    std::string name;
+    for (int step = unzGoToFirstFile(zip.get()); step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
+        unz_file_info64 info{};
+        if (!currentEntry(zip.get(), info, name)) return {};
+        const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
+        if (!entry.isFolder && entry.parts.size() == 1 && entry.parts.front() == fileName)
+            found = unzGetFilePos64(zip.get(), &position) == UNZ_OK;
+    }
+    if (!found || unzGoToFilePos64(zip.get(), &position) != UNZ_OK) return {};
+
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxEntryInMemory)
+        return {};
+    Bytes bytes(static_cast<std::size_t>(info.uncompressed_size));
+    OpenEntry open(zip.get());
+    if (!open.isOpen()) return {};
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - total, kBlockSize));
+        const int got = unzReadCurrentFile(zip.get(), bytes.data() + total, chunk);
+        if (got <= 0) return {};
+        total += static_cast<std::size_t>(got);
+    }
+    // Reading one byte more tells a stream longer than its recorded size; the close checks the CRC.
+    unsigned char extra = 0;
+    if (unzReadCurrentFile(zip.get(), &extra, 1) != 0 || !open.closeCheckingCrc()) return {};
+    return bytes;
 }
 
 } // namespace zorvel

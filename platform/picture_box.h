@@ -3,8 +3,12 @@
 // stretched over the client area (inside the border), or drawn at its own size from the top-left.
 // Child controls are cut at the client area's edge: one placed partly over the border (a region marker
 // at a negative left) shows only its part inside, and the border stays whole.
+//
+// A stretched picture is scaled once, smoothly, when it is set or the box changes size, and every paint
+// then only copies the scaled picture: a page's repaint costs a copy, not a rescale.
 
 #include <QFrame>
+#include <QImage>
 #include <QPixmap>
 
 namespace zorvel {
@@ -18,11 +22,17 @@ class PictureBox : public QFrame {
 
     // A null pixmap removes the picture.
     void setPicture(const QPixmap& picture);
+    // The same for an image; scaledToClient, when it has the client area's size, is used as the stretched
+    // picture instead of scaling again (it can be made off the window thread with scalePicture).
+    void setPicture(const QImage& picture, const QImage& scaledToClient = QImage());
     const QPixmap& picture() const { return m_picture; }
     bool hasPicture() const { return !m_picture.isNull(); }
 
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
+
+    // The size of the area the picture is stretched over (inside the border).
+    QSize clientSize() const { return contentsRect().size(); }
 
   protected:
     bool event(QEvent* event) override;
@@ -34,6 +44,7 @@ class PictureBox : public QFrame {
     void clipChild(QWidget* child) const;
 
     QPixmap m_picture;
+    QPixmap m_scaled; // m_picture at the client area's size, made when first needed
     bool m_stretch = true;
 };
 
