@@ -38,12 +38,9 @@ void appendReadOut(PlayerWindow& window, const Text& text) {
     box->end(false);
 }
 
-void stopSpeech(SpeechVoice* voice) {
-    if (voiceAvailable(voice)) voice->stop();
-}
-
-void speakAfterStop(SpeechVoice* voice, const Text& english) {
-    stopSpeech(voice);
+void speakAfterStop(PlayerWindow& window, const Text& english) {
+    stopSpeech(window);
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
     if (voiceAvailable(voice) && !english.empty()) voice->speak(english);
 }
 
@@ -93,13 +90,12 @@ void onPagePictureMouseReleased(PlayerWindow& window, int x, int y) {
 
 void presentItem(PlayerWindow& window, int k) {
     PlayerGlobals& g = window.globals();
-    SpeechVoice* voice = g.devices.speechVoice.get();
     switch (g.currentMode) {
     case PlayerMode::PointReading:
-        if (const TextRow* row = rowAt(g.pageRegions, k)) speakAfterStop(voice, (*row)[kRegionEnglish]);
+        if (const TextRow* row = rowAt(g.pageRegions, k)) speakAfterStop(window, (*row)[kRegionEnglish]);
         break;
     case PlayerMode::ListenFindWord:
-        if (const TextRow* row = rowAt(g.drillItems, k)) speakAfterStop(voice, (*row)[kRegionEnglish]);
+        if (const TextRow* row = rowAt(g.drillItems, k)) speakAfterStop(window, (*row)[kRegionEnglish]);
         break;
     case PlayerMode::SeeChineseFindEnglish:
         if (const TextRow* row = rowAt(g.drillItems, k))
@@ -108,7 +104,7 @@ void presentItem(PlayerWindow& window, int k) {
     case PlayerMode::None:
         break;
     }
-    stopMediaControl(window);
+    stopAndCloseMedia(window);
 }
 
 void presentItem(PlayerWindow& window) {

@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
+#include "platform/speech.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -26,29 +27,16 @@ void hideControl(PlayerWindow& window, ControlName name) {
 }
 } // namespace
 
-Text soundContentPath(Sound sound) {
-    switch (sound) {
-    case Sound::PageTurn:
-        return gbk("\\sound\\翻书声.mp3");
-    case Sound::DrillRight:
-        return gbk("\\sound\\ok.mp3");
-    case Sound::DrillWrong:
-        return gbk("\\sound\\err.mp3");
-    case Sound::DrillOver:
-        return gbk("\\sound\\play_over.mp3");
-    case Sound::ChoiceRight:
-        return gbk("\\sound\\cs_ok.mp3");
-    case Sound::ChoiceWrong:
-        return gbk("\\sound\\cs_err.mp3");
-    }
-    return {};
+const Text& pageTurnSound() {
+    static const Text path = gbk("\\sound\\翻书声.mp3");
+    return path;
 }
 
 void stopSoundPlayback(PlayerWindow& window) {
     if (SoundPlayer* sound = window.globals().devices.sound) sound->stopMp3();
 }
 
-void stopMediaControl(PlayerWindow& window) {
+void stopAndCloseMedia(PlayerWindow& window) {
     if (MediaControl* media = window.globals().devices.media) {
         media->mediaStop();
         media->mediaClose();
@@ -57,12 +45,16 @@ void stopMediaControl(PlayerWindow& window) {
 
 void stopSounds(PlayerWindow& window) {
     stopSoundPlayback(window);
-    stopMediaControl(window);
+    stopAndCloseMedia(window);
 }
 
-void playSound(PlayerWindow& window, Sound sound) {
-    if (SoundPlayer* player = window.globals().devices.sound)
-        player->playMp3(contentPath(soundContentPath(sound)));
+void playSound(PlayerWindow& window, std::string_view contentPath) {
+    if (SoundPlayer* sound = window.globals().devices.sound) sound->playMp3(zorvel::contentPath(contentPath));
+}
+
+void stopSpeech(PlayerWindow& window) {
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
+    if (voiceAvailable(voice)) voice->stop();
 }
 
 void showPage(PlayerWindow& window, int page) {

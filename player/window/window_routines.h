@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "platform/window_thread.h"
 
+#include <string_view>
+
 namespace zorvel {
 
 class Form;
@@ -13,29 +15,21 @@ class PlayerWindow;
 
 // --- Sounds -----------------------------------------------------------------------------------------
 
-// The MP3 files of the folder "\sound\". Stored numbers: fixed.
-enum class Sound {
-    PageTurn = 1,
-    DrillRight = 2,
-    DrillWrong = 3,
-    DrillOver = 4,
-    ChoiceRight = 5,
-    ChoiceWrong = 6
-};
+// The page-turn sound, "\sound\翻书声.mp3" (a GBK content path). The drills' and the choice test's
+// sounds are named by their rules.
+const Text& pageTurnSound();
 
-// The content path of a sound (GBK, beginning with a backslash): "\sound\翻书声.mp3", "\sound\ok.mp3",
-// "\sound\err.mp3", "\sound\play_over.mp3", "\sound\cs_ok.mp3", "\sound\cs_err.mp3".
-Text soundContentPath(Sound sound);
-
-// Stops the MP3 playback (every sound file the player is playing).
+// Stops the MP3 playback (every sound file the player is playing); the media control is left alone.
 void stopSoundPlayback(PlayerWindow& window);
 // Stops the media control 媒体播放_单词测试 (a successful stop also rewinds it), then closes it.
-void stopMediaControl(PlayerWindow& window);
+void stopAndCloseMedia(PlayerWindow& window);
 // Stopping the sounds, as many handlers begin: the MP3 playback, then the media control.
 void stopSounds(PlayerWindow& window);
-// Plays a sound once and returns at once; the MP3 still playing stops first. A missing file plays
-// nothing and reports nothing.
-void playSound(PlayerWindow& window, Sound sound);
+// Plays the MP3 file run dir + contentPath (GBK, beginning with a backslash: "\sound\ok.mp3") once and
+// returns at once; the MP3 still playing stops first. A missing file plays nothing and reports nothing.
+void playSound(PlayerWindow& window, std::string_view contentPath);
+// Purges what the voice speaks and has queued; nothing without a voice.
+void stopSpeech(PlayerWindow& window);
 
 // --- The page -------------------------------------------------------------------------------------
 

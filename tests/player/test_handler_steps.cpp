@@ -5,7 +5,9 @@
 
 #include "common/text.h"
 #include "platform/form.h"
+#include "platform/picture_box.h"
 #include "player/window/player_form.h"
+#include "player/window/window_routines.h"
 
 #include <QSlider>
 
@@ -129,10 +131,59 @@ const HandlerCase kCases[] = {
          }},
 };
 
+// The steps that handlers share, on their own.
+const HandlerCase kSharedSteps[] = {
+    {.name = "the page-turn sound is played from the sound folder of the run directory",
+     .act = [](HandlerTest& t) { playSound(t.window(), pageTurnSound()); },
+     .calls = {"play 翻书声.mp3"},
+     .check =
+         [](HandlerTest& t) {
+             EXPECT_EQ(t.m_devices->sound.lastFile(), t.m_run.path() / "sound" / "翻书声.mp3");
+         }},
+    {.name = "stopping the sounds stops the MP3, then stops and closes the media control",
+     .act = [](HandlerTest& t) { stopSounds(t.window()); },
+     .calls = kStopTheSounds},
+    {.name = "stopping the media control leaves the MP3 playing",
+     .arrange = [](HandlerTest& t) { playSound(t.window(), pageTurnSound()); },
+     .act = [](HandlerTest& t) { stopAndCloseMedia(t.window()); },
+     .calls = {"media stop", "media close"},
+     .check = [](HandlerTest& t) { EXPECT_TRUE(t.m_devices->sound.mp3Playing()); }},
+    {.name = "stopping the speech purges the voice",
+     .act = [](HandlerTest& t) { stopSpeech(t.window()); },
+     .calls = {"speech stop"}},
+    {.name = "showing a page sets its image into the page picture",
+     .act = [](HandlerTest& t) { showPage(t.window(), 40); },
+     .calls = kNoCalls,
+     .check =
+         [](HandlerTest& t) {
+             const auto* page = t.window().get<PictureBox>(图片框_底图);
+             EXPECT_EQ(page->picture().size(), QSize(140, 100));
+         }},
+    {.name = "showing a page without an image leaves the picture empty",
+     .arrange = [](HandlerTest& t) { showPage(t.window(), 40); },
+     .act = [](HandlerTest& t) { showPage(t.window(), 42); },
+     .calls = kNoCalls,
+     .check = [](HandlerTest& t) { EXPECT_FALSE(hasPicture(t.window().control(图片框_底图))); }},
+    {.name = "the cover panel is moved to (48, 32), keeping its size, and shown; then hidden",
+     .act =
+         [](HandlerTest& t) {
+             showCoverPanel(t.window());
+             EXPECT_EQ(controlRect(t.window().control(图片框_版权显示)), QRect(48, 32, 896, 617));
+             EXPECT_FALSE(t.window().control(图片框_版权显示)->isHidden());
+             hideCoverPanel(t.window());
+         },
+     .calls = kNoCalls,
+     .check = [](HandlerTest& t) { EXPECT_TRUE(t.window().control(图片框_版权显示)->isHidden()); }},
+};
+
 using HandlerSteps = HandlerTest;
 
 TEST_F(HandlerSteps, eachHandler_makesItsCallsInOrderAndLeavesItsState) {
     runCases(kCases);
+}
+
+TEST_F(HandlerSteps, sharedSteps_makeTheirCallsAndLeaveTheirState) {
+    runCases(kSharedSteps);
 }
 
 } // namespace
