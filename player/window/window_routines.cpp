@@ -57,6 +57,14 @@ void stopSpeech(PlayerWindow& window) {
     if (voiceAvailable(voice)) voice->stop();
 }
 
+void blockingWait(PlayerWindow& window, int milliseconds) {
+    window.globals().devices.waits->blockingSleep(milliseconds);
+}
+
+void processedWait(PlayerWindow& window, int milliseconds) {
+    window.globals().devices.waits->waitProcessingEvents(milliseconds);
+}
+
 void showPage(PlayerWindow& window, int page) {
     const Bytes picture = readPageImage(window.globals().pageImageBytes, intToText(page));
     setPictureBytes(window.control(图片框_底图), picture);

@@ -31,6 +31,14 @@ void playSound(PlayerWindow& window, std::string_view contentPath);
 // Purges what the voice speaks and has queued; nothing without a voice.
 void stopSpeech(PlayerWindow& window);
 
+// --- Waits ------------------------------------------------------------------------------------------
+
+// The window thread sleeps: nothing repaints, and input that arrives meanwhile is handled after the
+// handler has returned.
+void blockingWait(PlayerWindow& window, int milliseconds);
+// Events go on being handled, nested inside the running handler, which goes on afterwards.
+void processedWait(PlayerWindow& window, int milliseconds);
+
 // --- The page -------------------------------------------------------------------------------------
 
 // Show page p: the picture of 图片框_底图 := the page image of p, read through readPageImage (its bytes

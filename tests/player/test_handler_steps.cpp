@@ -151,6 +151,23 @@ const HandlerCase kSharedSteps[] = {
     {.name = "stopping the speech purges the voice",
      .act = [](HandlerTest& t) { stopSpeech(t.window()); },
      .calls = {"speech stop"}},
+    {.name = "a click during a wait with events is handled inside the wait",
+     .act =
+         [](HandlerTest& t) {
+             t.m_devices->waits.at(HandlerTest::kStartTick + 300, [&t] { t.click(超级按钮_中文提示); });
+             processedWait(t.window(), 600);
+             EXPECT_EQ(t.globals().chineseHintOn, 1) << "handled before the wait ended";
+         },
+     .calls = {"wait 600"}},
+    {.name = "a click during a blocking wait is handled after the handler",
+     .act =
+         [](HandlerTest& t) {
+             t.m_devices->waits.at(HandlerTest::kStartTick + 300, [&t] { t.click(超级按钮_中文提示); });
+             blockingWait(t.window(), 2000);
+             EXPECT_EQ(t.globals().chineseHintOn, 0) << "held back while the thread sleeps";
+         },
+     .calls = {"sleep 2000"},
+     .check = [](HandlerTest& t) { EXPECT_EQ(t.globals().chineseHintOn, 1); }},
     {.name = "showing a page sets its image into the page picture",
      .act = [](HandlerTest& t) { showPage(t.window(), 40); },
      .calls = kNoCalls,
