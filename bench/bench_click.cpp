@@ -22,6 +22,7 @@
 #include "bench/bench_stats.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/region_table.h"
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/speech.h"
@@ -83,10 +84,13 @@ template <class Done> bool waitUntil(Done done, std::chrono::milliseconds deadli
 // picture. Rows already on that page are removed first.
 bool writeRegions(zorvel::Connection& connection) {
     using namespace zorvel;
+    namespace rt = region_table;
     // Statements are GBK, like every text of the program.
-    if (!connection.execute(utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"),
-                            {static_cast<long long>(kPage)}))
+    if (!connection.execute(regionTableText(rt::kDeletePageStatement), {static_cast<long long>(kPage)}))
         return false;
+    const Text insert =
+        utf8ToGbk(rt::insertStatement({rt::kUnit, rt::kPage, rt::kSerial, rt::kEnglish, rt::kChinese,
+                                       rt::kMp3, rt::kX1, rt::kY1, rt::kX2, rt::kY2}));
     for (int i = 0; i < kRegions; ++i) {
         const long long x1 = 40 + (i / 10) * 480;
         const long long y1 = 30 + (i % 10) * 62;
@@ -100,11 +104,7 @@ bool writeRegions(zorvel::Connection& connection) {
                                y1,
                                static_cast<double>(x1 + 420),
                                static_cast<double>(y1 + 40)};
-        if (!connection.execute(
-                utf8ToGbk("insert into 点读_听英点英_表 (单元, 课文页码, 序号, 英文, 中文, mp3, "
-                          "X1, Y1, X2, Y2) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                params))
-            return false;
+        if (!connection.execute(insert, params)) return false;
     }
     return true;
 }
@@ -179,8 +179,8 @@ int main(int argc, char* argv[]) {
         printSpread("  then the events it leaves (repaint), not counted:", loadEvents);
 
         // (b) a click on region 1 until its sentence reaches the device.
-        AudioOutput* audio = globals.audio.get();
-        SpeechVoice* voice = globals.speechVoice.get();
+        AudioOutput* audio = globals.devices.audio.get();
+        SpeechVoice* voice = globals.devices.speechVoice.get();
         if (!audio || !audio->hasDevice() || !voiceAvailable(voice)) {
             std::printf("click: no audio device or no speech engine; not timed\n");
         } else {

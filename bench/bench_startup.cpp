@@ -27,6 +27,7 @@
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QApplication>
@@ -310,7 +311,8 @@ int main(int argc, char* argv[]) {
             // Let the first paint and the splash's close go through.
             QTimer::singleShot(200, [&] {
                 figures.pageShown = Clock::now();
-                if (auto* page = playerWindow ? playerWindow->get<PictureBox>("图片框_底图") : nullptr)
+                if (auto* page =
+                        playerWindow ? playerWindow->get<PictureBox>(player_controls::图片框_底图) : nullptr)
                     figures.pageImageShown = page->hasPicture();
                 figures.rssMb = bench::statusMegabytes("VmRSS");
                 figures.peakRssMb = bench::statusMegabytes("VmHWM");
