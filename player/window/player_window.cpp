@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/speech.h"
+#include "player/choice_test/choice_test.h"
+#include "player/drills/drills.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -16,6 +18,7 @@
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
+#include "player/word_tab/word_tab.h"
 
 #include <QPixmap>
 #include <QSlider>
@@ -44,6 +47,9 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectVoiceSettings(*this);
     connectClickToRead(*this);
     connectTranslations(*this);
+    connectDrills(*this);
+    connectChoiceTest(*this);
+    connectWordTab(*this);
 }
 
 PlayerWindow::~PlayerWindow() = default;
