@@ -82,6 +82,20 @@ inline void seedKeepingOrder(HandlerTest& t, int n) {
     }
 }
 
+// The order in which drawing without replacement over generator takes
+// rows, worked out by hand: r := 1 + (g mod m) over the m rows left, no draw for the last row. The
+// generator is left as the draw leaves it.
+inline std::vector<Text> drawnByHand(RandomGenerator& generator, std::vector<Text> rows) {
+    std::vector<Text> drawn;
+    while (!rows.empty()) {
+        const int m = static_cast<int>(rows.size());
+        const int r = m == 1 ? 1 : 1 + generator.next() % m;
+        drawn.push_back(rows[static_cast<std::size_t>(r - 1)]);
+        rows.erase(rows.begin() + (r - 1));
+    }
+    return drawn;
+}
+
 // The centre of a PageRegion row, in client pixels of the page picture.
 inline QPoint centreOf(const TextRow& row) {
     const RegionRect r = regionRectOf(row);

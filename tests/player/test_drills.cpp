@@ -165,19 +165,12 @@ TEST_F(Drills, drillDraw_followsRandomInRangeOverThePlayersGenerator) {
     globals().random.seed(4242);
     click(超级按钮_听音找词);
 
-    // The reference draw by hand: r := 1 + (g mod m) over the m rows left, none for the last row.
     RandomGenerator reference;
     reference.seed(4242);
-    std::vector<Text> left;
+    std::vector<Text> ids;
     for (int i = 0; i < 7; ++i)
-        left.push_back(std::to_string(90001 + i));
-    std::vector<Text> expected;
-    while (!left.empty()) {
-        const int m = static_cast<int>(left.size());
-        const int r = m == 1 ? 1 : 1 + reference.next() % m;
-        expected.push_back(left[static_cast<std::size_t>(r - 1)]);
-        left.erase(left.begin() + (r - 1));
-    }
+        ids.push_back(std::to_string(90001 + i));
+    const std::vector<Text> expected = drawnByHand(reference, ids);
     std::vector<Text> drawn;
     for (const TextRow& row : globals().drillItems)
         drawn.push_back(row[kRegionId]);
