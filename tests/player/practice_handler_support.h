@@ -5,15 +5,26 @@
 
 #include "handler_test_support.h"
 
+#include "common/image_list.h"
+#include "platform/picture_box.h"
 #include "player/choice_test/choice_questions.h"
 #include "player/regions/page_regions.h"
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zorvel::testing {
+
+// Call logs written one after another.
+inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 // Three regions side by side on kRegionTestPage: 90001 Apple 苹果, 90002 Pear 梨, 90003 Plum 李子.
 // Each has a place in unit 1's recording: from 1.5 s, 2.25 s and 4 s for 1 s, 0.5 s and 2 s.
@@ -118,6 +129,20 @@ inline void clickRegion(HandlerTest& t, const char* id) {
         }
     }
     ADD_FAILURE() << "no region " << id << " on the page";
+}
+
+// A mark image group of three plain pictures, in the colours given (right, wrong, neutral).
+inline void writeMarks(const std::filesystem::path& file, std::array<std::uint32_t, 3> colours) {
+    std::vector<RgbaPicture> pictures;
+    for (std::uint32_t colour : colours)
+        pictures.push_back({16, 12, std::vector<std::uint32_t>(16 * 12, colour)});
+    ASSERT_TRUE(writeWholeFile(file, writeMarkGroup(pictures)));
+}
+
+// The colour in the middle of a mark picture box's picture; 0 without a picture.
+inline QRgb markColour(HandlerTest& t, ControlName box) {
+    const QPixmap& picture = t.window().get<PictureBox>(box)->picture();
+    return picture.isNull() ? 0 : picture.toImage().pixel(8, 6);
 }
 
 // One row of 选择题表; UTF-8, null for NULL.

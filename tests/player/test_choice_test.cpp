@@ -23,13 +23,6 @@ const std::vector<std::string> kRight = {"play cs_ok.mp3", "wait 400"};
 const std::vector<std::string> kWrong = {"play cs_err.mp3", "sleep 600", "wait 600", "wait 500"};
 const std::string kFinished = "message 这个单元的简单测试完成!";
 
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // A left press on an option label, as the learner presses it.
 void press(HandlerTest& t, ControlName label) {
     QTest::mousePress(t.window().control(label), Qt::LeftButton, {}, QPoint(5, 5));
@@ -325,17 +318,8 @@ TEST_F(ChoiceTest, optionPress_givesTheFeedbackWithItsSoundsAndWaits) {
     runCases(kFeedback);
 }
 
-// A mark image group of three plain pictures, in the colours given (right, wrong, neutral).
-void writeMarks(const std::filesystem::path& file, std::array<std::uint32_t, 3> colours) {
-    std::vector<RgbaPicture> pictures;
-    for (std::uint32_t colour : colours)
-        pictures.push_back({16, 12, std::vector<std::uint32_t>(16 * 12, colour)});
-    ASSERT_TRUE(writeWholeFile(file, writeMarkGroup(pictures)));
-}
-
 QRgb markColour(HandlerTest& t) {
-    const QPixmap& picture = t.window().get<PictureBox>(图片框_正误_选择)->picture();
-    return picture.isNull() ? 0 : picture.toImage().pixel(8, 6);
+    return markColour(t, 图片框_正误_选择);
 }
 
 TEST_F(ChoiceTest, marks_areTheMarkImageGroupsPictures_readAgainOnEveryStart) {

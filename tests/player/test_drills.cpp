@@ -17,12 +17,6 @@ const std::vector<std::string> kStopTheSounds = {"stop", "media stop", "media cl
 std::vector<std::string> spoken(const char* english) {
     return {"speech stop", std::string("speak ") + english, "media stop", "media close"};
 }
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // A drill of the mode over threeRegions on page 2, started by its button, drawn in table order:
 // Apple, Pear, Plum.
