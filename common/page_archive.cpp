@@ -7,10 +7,13 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -32,9 +35,76 @@ constexpr unsigned long kDosReadOnly = 0x01;
 constexpr unsigned kHostUnix = 3;
 constexpr unsigned kHostMacOsX = 19;
 
+// An entry larger than this is not read into memory: a page image is a few hundred kilobytes.
+constexpr ZPOS64_T kMaxEntryInMemory = 64ULL * 1024 * 1024;
+
+// minizip's file functions over bytes in memory: read-only, one position per open stream.
+struct MemoryStream {
+    std::span<const unsigned char> bytes;
+    ZPOS64_T position = 0;
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    return new (std::nothrow) MemoryStream{*static_cast<const std::span<const unsigned char>*>(opaque), 0};
+}
+
+uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const ZPOS64_T count = std::min<ZPOS64_T>(size, memory->bytes.size() - memory->position);
+    std::memcpy(buffer, memory->bytes.data() + memory->position, static_cast<std::size_t>(count));
+    memory->position += count;
+    return static_cast<uLong>(count);
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream) {
+    return static_cast<MemoryStream*>(stream)->position;
+}
+
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const ZPOS64_T size = memory->bytes.size();
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = memory->position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > size - base) return -1;
+    memory->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf stream) {
+    delete static_cast<MemoryStream*>(stream);
+    return 0;
+}
+
+int ZCALLBACK memoryError(voidpf, voidpf) {
+    return 0;
+}
+
 class Archive {
   public:
     explicit Archive(const std::filesystem::path& path) : m_file(unzOpen64(path.c_str())) {}
+    // The bytes must outlive the object.
+    explicit Archive(std::span<const unsigned char> bytes) : m_bytes(bytes) {
+        zlib_filefunc64_def functions{};
+        functions.zopen64_file = memoryOpen;
+        functions.zread_file = memoryRead;
+        functions.zwrite_file = memoryWrite;
+        functions.ztell64_file = memoryTell;
+        functions.zseek64_file = memorySeek;
+        functions.zclose_file = memoryClose;
+        functions.zerror_file = memoryError;
+        functions.opaque = &m_bytes;
+        m_file = unzOpen2_64("in memory", &functions);
+    }
     ~Archive() {
         if (m_file) unzClose(m_file);
     }
@@ -44,6 +114,7 @@ class Archive {
     unzFile get() const { return m_file; }
 
   private:
+    std::span<const unsigned char> m_bytes;
     unzFile m_file = nullptr;
 };
 
@@ -192,6 +263,14 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
     return temp.commit();
 }
 
+// The current entry's info and stored name; false when minizip cannot give them.
+bool currentEntry(unzFile zip, unz_file_info64& info, std::string& name) {
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    name.assign(info.size_filename, '\0');
+    return name.empty() || unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
+                                                   nullptr, 0, nullptr, 0) == UNZ_OK;
+}
+
 } // namespace
 
 UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder) {
@@ -211,13 +290,7 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
     int step = unzGoToFirstFile(zip.get());
     for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return UnzipResult::Failed;
-        name.assign(info.size_filename, '\0');
-        if (!name.empty() &&
-            unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()), nullptr,
-                                    0, nullptr, 0) != UNZ_OK)
-            return UnzipResult::Failed;
+        if (!currentEntry(zip.get(), info, name)) return UnzipResult::Failed;
 
         const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
         if (entry.parts.empty())
@@ -242,6 +315,45 @@ void unpackPageArchive(std::span<const unsigned char> archiveBytes) {
     const std::filesystem::path archive = contentPath("\\book_pic\\allpic.zip");
     writeWholeFile(archive, archiveBytes);
     unzipArchive(archive, contentPath("\\book_pic\\"));
+}
+
+Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view fileName) {
+    if (archive.empty() || fileName.empty()) return {};
+    Archive zip(archive);
+    if (!zip.get()) return {};
+
+    // The unpack writes entries in stored order, so of two entries with one name the later one is what
+    // lies on disk; the same one is read here.
+    bool found = false;
+    unz64_file_pos position{};
+    std::string name;
+    for (int step = unzGoToFirstFile(zip.get()); step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
+        unz_file_info64 info{};
+        if (!currentEntry(zip.get(), info, name)) return {};
+        const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
+        if (!entry.isFolder && entry.parts.size() == 1 && entry.parts.front() == fileName)
+            found = unzGetFilePos64(zip.get(), &position) == UNZ_OK;
+    }
+    if (!found || unzGoToFilePos64(zip.get(), &position) != UNZ_OK) return {};
+
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxEntryInMemory)
+        return {};
+    Bytes bytes(static_cast<std::size_t>(info.uncompressed_size));
+    OpenEntry open(zip.get());
+    if (!open.isOpen()) return {};
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - total, kBlockSize));
+        const int got = unzReadCurrentFile(zip.get(), bytes.data() + total, chunk);
+        if (got <= 0) return {};
+        total += static_cast<std::size_t>(got);
+    }
+    // Reading one byte more tells a stream longer than its recorded size; the close checks the CRC.
+    unsigned char extra = 0;
+    if (unzReadCurrentFile(zip.get(), &extra, 1) != 0 || !open.closeCheckingCrc()) return {};
+    return bytes;
 }
 
 } // namespace zorvel

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/files.h"
+
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace zorvel {
 
@@ -20,7 +23,15 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
 
 // Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips it into "\book_pic\".
 // Reports nothing: a missing folder or a damaged archive leaves what could be written.
+// Callers hold lockPageFolder() (common/page_folder.h) from before the call until it returns, so that the
+// player's clean-up never deletes while the images are being written.
 void unpackPageArchive(std::span<const unsigned char> archiveBytes);
+
+// The bytes of the file fileName (UTF-8, no folder part) at the top level of the ZIP archive in memory, as
+// unzipArchive would write it to the folder: names are matched after the same GBK or UTF-8 conversion, and
+// of two entries with that name the later one is read. Empty when there is no such entry or the archive or
+// the entry's data is damaged (its CRC or length does not match). The archive is only read.
+Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view fileName);
 
 // The page archive carried inside the program (an empty span in programs built without one).
 std::span<const unsigned char> embeddedPageArchive();

@@ -1,8 +1,10 @@
 #include "common/page_image.h"
 
+#include "common/page_archive.h"
 #include "common/paths.h"
 #include "common/text.h"
 
+#include <mutex>
 #include <string>
 
 namespace zorvel {
@@ -18,6 +20,14 @@ bool namesFileInPageFolder(std::string_view pageText) {
            name.find("..") == std::string::npos;
 }
 
+std::mutex g_fallbackMutex;
+std::span<const unsigned char> g_fallback;
+
+std::span<const unsigned char> fallbackArchive() {
+    const std::lock_guard<std::mutex> lock(g_fallbackMutex);
+    return g_fallback;
+}
+
 } // namespace
 
 Bytes readPageImage(Bytes& pageImageBytes, std::string_view pageText) {
@@ -27,9 +37,18 @@ Bytes readPageImage(Bytes& pageImageBytes, std::string_view pageText) {
         path += pageText;
         path += ".jpg";
         read = readWholeFile(contentPath(path));
+        if (read.empty()) {
+            const std::span<const unsigned char> archive = fallbackArchive();
+            if (!archive.empty()) read = readArchiveEntry(archive, gbkToUtf8(pageText) + ".jpg");
+        }
     }
     pageImageBytes = std::move(read);
     return pageImageBytes;
+}
+
+void setPageImageFallback(std::span<const unsigned char> archive) {
+    const std::lock_guard<std::mutex> lock(g_fallbackMutex);
+    g_fallback = archive;
 }
 
 } // namespace zorvel
