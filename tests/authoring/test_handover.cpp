@@ -1,0 +1,52 @@
+// The hand-over from the player: the player's clean-up empties book_pic right after the tool has unpacked
+// its archive, and the tool still shows every page.
+
+#include "authoring_test_support.h"
+
+#include "common/page_archive.h"
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace zorvel;
+using namespace zorvel::testing;
+
+namespace {
+
+class HandOver : public AuthoringWindowTest {};
+
+TEST_F(HandOver, cleanUpRightAfterTheUnpack_everyPageStillDisplays) {
+    namespace fs = std::filesystem;
+    ASSERT_FALSE(embeddedPageArchive().empty());
+    setRememberedPage("20");
+    const fs::path folder = m_run.path() / "book_pic";
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove(entry.path());
+    // The clean-up waits for the last entry of the stored order, then deletes every file of the folder, as
+    // the player's hidden clean-up process does.
+    std::atomic<bool> emptied{false};
+    std::atomic<bool> giveUp{false};
+    std::thread cleanUp([&] {
+        while (!giveUp && !fs::exists(folder / "18.jpg"))
+            std::this_thread::yield();
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(folder, ignored))
+            fs::remove(entry.path(), ignored);
+        emptied = true;
+    });
+    startWindow(embeddedPageArchive());
+    giveUp = true;
+    cleanUp.join();
+    ASSERT_TRUE(emptied);
+    EXPECT_FALSE(fs::exists(folder / "20.jpg"));
+
+    for (int page = 2; page <= 70; page += 2) {
+        SCOPED_TRACE(page);
+        pickPage(std::to_string(page).c_str());
+        EXPECT_TRUE(hasPicture(control(图片框_底图)));
+        EXPECT_FALSE(m_globals.pageImageBytes.empty());
+    }
+}
+
+} // namespace
