@@ -24,12 +24,13 @@ run: build
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(CTEST_ARGS)
 
-# bench_startup and bench_click open windows: on the display when one is set, else on Qt's offscreen platform.
+# bench_startup, bench_click and bench_page_picture open windows: on the display when one is set, else on Qt's offscreen platform.
 bench: build
 	@$(BUILD_DIR)/bench/bench_unpack
 	@$(BUILD_DIR)/bench/bench_startup
 	@$(BUILD_DIR)/bench/bench_startup --product-size
 	@$(BUILD_DIR)/bench/bench_click
+	@$(BUILD_DIR)/bench/bench_page_picture
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null

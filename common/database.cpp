@@ -437,7 +437,13 @@ bool Connection::open(std::string_view connection) {
 
     const ConnectionSettings settings = parseConnectionText(connection);
     if (settings.dataSource.empty()) return false;
-    const std::filesystem::path file(gbkToUtf8(settings.dataSource));
+    // The text is GBK, so its Data Source is a GBK text; file names on disk are UTF-8.
+    return open(std::filesystem::path(gbkToUtf8(settings.dataSource)), settings.password);
+}
+
+bool Connection::open(const std::filesystem::path& file, std::string_view password) {
+    close();
+    if (file.empty()) return false;
     std::error_code error;
     // A file of no bytes would open as a new, empty database; the product never creates one.
     if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 ||
@@ -449,10 +455,9 @@ bool Connection::open(std::string_view connection) {
     if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(handle->db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle->db, 1);
-    if (!settings.password.empty()) {
+    if (!password.empty()) {
         // The key is the password's bytes as given (GBK); the shipped password is plain ASCII.
-        if (sqlite3_key(handle->db, settings.password.data(), static_cast<int>(settings.password.size())) !=
-            SQLITE_OK)
+        if (sqlite3_key(handle->db, password.data(), static_cast<int>(password.size())) != SQLITE_OK)
             return false;
     }
     // A wrong or missing key, a damaged file or a lock held past the timeout all fail here.
@@ -492,7 +497,7 @@ bool Connection::execute(std::string_view statement, const SqlParams& params) {
 
 bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile,
                   std::string_view password) {
-    return connection.open(connectionText(utf8ToGbk(databaseFile.string()), password));
+    return connection.open(databaseFile, password);
 }
 
 Text databasePassword() {

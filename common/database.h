@@ -34,6 +34,9 @@ class Connection {
     // creates it) and keys it. False for an empty text, a missing or damaged file, a wrong or missing
     // password. An empty text is refused at once; otherwise an open connection is closed first.
     bool open(std::string_view connection);
+    // The same open with the file as the file system names it: a path that GBK cannot spell (Korean, say)
+    // opens too. An open connection is closed first.
+    bool open(const std::filesystem::path& databaseFile, std::string_view password);
     void close();
     bool isOpen() const;
 
@@ -48,7 +51,8 @@ class Connection {
     std::unique_ptr<Handle> m_handle;
 };
 
-// openDatabase of the product: the connection text from file and password, then Connection::open.
+// openDatabase of the product. The file's path goes to the database as it is, never through the GBK
+// connection text, which cannot hold every path the file system can.
 bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile,
                   std::string_view password);
 

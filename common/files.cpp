@@ -2,39 +2,51 @@
 
 #include "common/posix_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvel {
 
 using detail::ReplacementFile;
-using detail::UniqueFd;
 
-Bytes readWholeFile(const std::filesystem::path& path) {
-    // O_NONBLOCK: opening a FIFO put in place of a file would otherwise wait for a writer for ever; for a
-    // regular file it changes nothing.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.valid()) return {};
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+ReadResult readFile(const std::filesystem::path& path, Bytes& bytes, std::uintmax_t maxBytes) {
+    bytes.clear();
+    detail::ReadableFile file = detail::openForReading(path);
+    if (!file.fd.valid()) return file.missing ? ReadResult::Missing : ReadResult::Refused;
+    if (file.size > maxBytes) return ReadResult::Refused;
 
-    Bytes bytes(static_cast<std::size_t>(info.st_size));
+    bytes.resize(static_cast<std::size_t>(file.size));
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + 64 * 1024); // the file grew since fstat
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        if (filled == bytes.size()) {
+            // The file grew since it was opened: read on, but never past the limit.
+            if (filled > maxBytes) break;
+            bytes.resize(
+                static_cast<std::size_t>(std::min<std::uintmax_t>(filled + 64 * 1024, maxBytes + 1)));
+        }
+        const ssize_t got = ::read(file.fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return {};
+            bytes.clear();
+            return ReadResult::Refused;
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
+    if (filled > maxBytes) {
+        bytes.clear();
+        return ReadResult::Refused;
+    }
     bytes.resize(filled);
+    return ReadResult::Read;
+}
+
+Bytes readWholeFile(const std::filesystem::path& path) {
+    Bytes bytes;
+    readFile(path, bytes);
     return bytes;
 }
 

@@ -1,22 +1,15 @@
 #include "common/ini.h"
 
+#include "common/files.h"
 #include "common/paths.h"
 #include "common/posix_file.h"
 
-// The parser sees only our own UTF-8 text, byte for byte: no conversion layer.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION // this build of the header keeps its member definitions behind this switch
-#include <SimpleIni.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,8 +128,7 @@ class GbkTable {
     std::unordered_map<std::uint32_t, std::uint16_t> m_encode;
 };
 
-// GBK bytes to UTF-8, reversibly (see kEscapeBase); the zero byte is escaped too, so that the result
-// holds no zero for the parser to stop at.
+// GBK bytes to UTF-8, reversibly (see kEscapeBase); the zero byte is escaped too, so that no line holds one.
 std::string decodeLossless(std::string_view gbk) {
     const GbkTable& table = GbkTable::instance();
     std::string out;
@@ -213,7 +205,7 @@ std::string_view trimTrailingSpaces(std::string_view text) {
 }
 
 // Section and key names as the file compares them: leading controls and blanks skipped, trailing blanks
-// dropped (the parser drops them from the names in the file too).
+// dropped (classify drops them from the names in the file too).
 std::string_view normalisedName(std::string_view name) {
     return trimTrailingSpaces(skipLeadingControls(name));
 }
@@ -242,36 +234,12 @@ std::filesystem::path normalisedFile(const std::filesystem::path& file) {
     return std::filesystem::path(std::string(skipLeadingControls(file.native())));
 }
 
-using detail::UniqueFd;
-
-enum class FileState { Missing = 0, Read = 1, Unreadable = 2 };
-
-FileState readFileBytes(const std::filesystem::path& file, std::string& bytes) {
-    bytes.clear();
-    // O_NONBLOCK: a FIFO in place of the file must not block the open; regular files ignore it.
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.valid()) {
-        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return FileState::Unreadable;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return FileState::Unreadable;
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return FileState::Read;
+// The file's bytes by the guarded read: a FIFO or device in its place is refused at once.
+ReadResult readFileText(const std::filesystem::path& file, std::string& text) {
+    Bytes bytes;
+    const ReadResult result = readFile(file, bytes);
+    text.assign(bytes.begin(), bytes.end());
+    return result;
 }
 
 // Replaces file by a temporary file of the same folder, so that a crash leaves either the old or the new
@@ -316,35 +284,75 @@ std::vector<Line> splitLines(std::string_view text) {
 
 enum class LineKind { Other = 0, Section = 1, Key = 2 };
 
-// Classifies a line as the parser that reads the file does (CSimpleIni's rules): comments start with ';'
-// or '#', a section line needs its ']', a key line needs a '=' after a non-empty name.
-LineKind classify(std::string_view line, std::string_view& name, std::size_t& equalsPos) {
+struct ClassifiedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // of the section or key, blanks around it dropped
+    std::size_t equals = 0; // Key: where its '=' stands
+};
+
+// The one reading of a line, shared by the reader and the writer, so that both always agree on the section a
+// key belongs to. It sees the lossless UTF-8 form, where no GBK trail byte can pass for '[', ']' or '='.
+// Comments start with ';' or '#'. A section header needs its ']' on the same line; a line that opens with '['
+// and has none is no header (the keys below it stay in the section before) and is read as any other line.
+// A key line needs a '=' after a non-empty name.
+ClassifiedLine classify(std::string_view line) {
+    ClassifiedLine result;
     std::size_t p = 0;
     while (p < line.size() && isSpace(line[p])) {
         ++p;
     }
     if (p == line.size() || line[p] == ';' || line[p] == '#') {
-        return LineKind::Other;
+        return result;
     }
     if (line[p] == '[') {
-        ++p;
-        while (p < line.size() && isSpace(line[p])) {
-            ++p;
+        const std::size_t close = line.find(']', p + 1);
+        if (close != std::string_view::npos) {
+            std::size_t start = p + 1;
+            while (start < close && isSpace(line[start])) {
+                ++start;
+            }
+            result.kind = LineKind::Section;
+            result.name = trimTrailingSpaces(line.substr(start, close - start));
+            return result;
         }
-        const std::size_t close = line.find(']', p);
-        if (close == std::string_view::npos) {
-            return LineKind::Other;
-        }
-        name = trimTrailingSpaces(line.substr(p, close - p));
-        return LineKind::Section;
     }
     const std::size_t equals = line.find('=', p);
     if (equals == std::string_view::npos || equals == p) {
-        return LineKind::Other;
+        return result;
     }
-    name = trimTrailingSpaces(line.substr(p, equals - p));
-    equalsPos = equals;
-    return LineKind::Key;
+    result.kind = LineKind::Key;
+    result.name = trimTrailingSpaces(line.substr(p, equals - p));
+    result.equals = equals;
+    return result;
+}
+
+// The value of a key line as the profile functions give it: blanks around it dropped, then one pair of
+// matching single or double quotes enclosing it.
+std::string_view profileValue(std::string_view line, std::size_t equals) {
+    std::string_view value = trimTrailingSpaces(line.substr(equals + 1));
+    while (!value.empty() && isSpace(value.front())) {
+        value.remove_prefix(1);
+    }
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// The first line of key in a section of that name, in file order: a repeated key gives its first value, and
+// a repeated section is searched in its first occurrence first.
+std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key) {
+    bool inSection = false;
+    for (const Line& line : splitLines(text)) {
+        const ClassifiedLine classified = classify(line.content);
+        if (classified.kind == LineKind::Section) {
+            inSection = sameNameNoCase(classified.name, section);
+        } else if (classified.kind == LineKind::Key && inSection && sameNameNoCase(classified.name, key)) {
+            return std::string(profileValue(line.content, classified.equals));
+        }
+    }
+    return std::nullopt;
 }
 
 // Writes value under section and key in the UTF-8 form of the file, changing no other line.
@@ -364,22 +372,19 @@ std::string setValue(std::string_view text, std::string_view section, std::strin
     int occurrences = 0; // sections of that name seen so far; a new key goes into the first one
     std::size_t insertAfter = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view name;
-        std::size_t equals = 0;
-        const LineKind kind = classify(lines[i].content, name, equals);
-        if (kind == LineKind::Section) {
-            inSection = sameNameNoCase(name, section);
+        const ClassifiedLine classified = classify(lines[i].content);
+        if (classified.kind == LineKind::Section) {
+            inSection = sameNameNoCase(classified.name, section);
             if (inSection && ++occurrences == 1) {
                 insertAfter = i;
             }
-        } else if (kind == LineKind::Key && inSection) {
+        } else if (classified.kind == LineKind::Key && inSection) {
             if (occurrences == 1) {
                 insertAfter = i;
             }
-            if (sameNameNoCase(name, key)) {
-                // Every line of that key is set, so that the value read back is this one whichever the
-                // reader would take.
-                lines[i].content = lines[i].content.substr(0, equals + 1) + std::string(value);
+            if (sameNameNoCase(classified.name, key)) {
+                // Every line of that key is set, so that a repeated key reads back as this value too.
+                lines[i].content = lines[i].content.substr(0, classified.equals + 1) + std::string(value);
                 replaced = true;
             }
         }
@@ -434,34 +439,17 @@ Text readIniValue(const std::filesystem::path& file, std::string_view section, s
         return {};
     }
     std::string bytes;
-    if (readFileBytes(path, bytes) != FileState::Read) {
+    if (readFileText(path, bytes) != ReadResult::Read) {
         return {};
     }
 
-    CSimpleIniA ini(false, false, false);
-    if (ini.LoadData(decodeLossless(bytes)) < 0) {
-        return {};
-    }
-    const char* found = ini.GetValue(decodeLossless(section).c_str(), decodeLossless(key).c_str(), nullptr);
+    const std::optional<std::string> found =
+        findValue(decodeLossless(bytes), decodeLossless(section), decodeLossless(key));
     if (!found) {
         return {};
     }
-    Text value = encodeLossless(found);
-    if (value.size() > kMaxValueBytes) {
-        // Cut at the last character boundary within the limit, so that no half character is given back.
-        std::size_t keep = 0;
-        for (std::size_t i = 0; i < kMaxValueBytes;) {
-            const std::size_t width =
-                (isGbkLead(static_cast<unsigned char>(value[i])) && i + 1 < value.size()) ? 2 : 1;
-            if (i + width > kMaxValueBytes) {
-                break;
-            }
-            i += width;
-            keep = i;
-        }
-        value.resize(keep);
-    }
-    return value;
+    // Cut at the last character boundary within the limit, so that no half character is given back.
+    return leftWholeCharacters(encodeLossless(*found), kMaxValueBytes);
 }
 
 bool writeIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key,
@@ -489,12 +477,12 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
     }
 
     std::string bytes;
-    const FileState state = readFileBytes(path, bytes);
-    if (state == FileState::Unreadable) {
+    const ReadResult state = readFileText(path, bytes);
+    if (state == ReadResult::Refused) {
         return false;
     }
     struct stat existing {};
-    const bool exists = state == FileState::Read && ::stat(path.c_str(), &existing) == 0;
+    const bool exists = state == ReadResult::Read && ::stat(path.c_str(), &existing) == 0;
     if (exists && ::access(path.c_str(), W_OK) != 0) {
         return false; // a read-only file stays as it is
     }

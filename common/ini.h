@@ -14,6 +14,9 @@ namespace zorvel {
 // the result is empty. The value is read into a 10240-byte buffer with its terminating zero: at most 10239
 // bytes come back, cut before a double-byte character that would not fit whole. A missing file, section
 // or key gives "". Bytes of the file that are not valid GBK are kept, never misread as '[' or ']'.
+// As the Windows profile functions read: of a repeated key the first one counts, a repeated section is
+// searched in its first occurrence first, and one pair of matching quotes ('' or "") around the value
+// is dropped. A line that opens with '[' but has no ']' is no section header, for reading and writing alike.
 Text readIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key);
 // Creates the file when its folder exists; false when it cannot be written. Every other line of the file
 // stays byte for byte; the file is replaced whole (temporary file + rename), never left half-written.

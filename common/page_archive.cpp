@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -18,7 +19,6 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,9 +89,26 @@ int ZCALLBACK memoryError(voidpf, voidpf) {
     return 0;
 }
 
+// minizip opens the archive through the guarded open, so that a FIFO in its place is refused at once; the
+// reading, seeking and closing are minizip's own stdio functions on the stream made here.
+voidpf ZCALLBACK openArchiveStream(voidpf, const void* filename, int) {
+    detail::ReadableFile file = detail::openForReading(static_cast<const char*>(filename));
+    if (!file.fd.valid()) return nullptr;
+    std::FILE* stream = ::fdopen(file.fd.get(), "rb");
+    if (stream) file.fd.release();
+    return stream;
+}
+
+unzFile openArchive(const std::filesystem::path& path) {
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = openArchiveStream;
+    return unzOpen2_64(path.c_str(), &functions);
+}
+
 class Archive {
   public:
-    explicit Archive(const std::filesystem::path& path) : m_file(unzOpen64(path.c_str())) {}
+    explicit Archive(const std::filesystem::path& path) : m_file(openArchive(path)) {}
     // The bytes must outlive the object.
     explicit Archive(std::span<const unsigned char> bytes) : m_bytes(bytes) {
         zlib_filefunc64_def functions{};
@@ -140,11 +157,10 @@ class OpenEntry {
 };
 
 bool beginsWithLocalHeader(const std::filesystem::path& archive) {
-    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const detail::ReadableFile file = detail::openForReading(archive);
+    if (!file.fd.valid()) return false;
     std::array<unsigned char, 4> head{};
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
+    const ssize_t got = ::read(file.fd.get(), head.data(), head.size());
     return got == 4 && head == std::array<unsigned char, 4>{0x50, 0x4B, 0x03, 0x04};
 }
 
@@ -220,16 +236,20 @@ timespec entryTime(const tm_unz& date) {
     return result;
 }
 
-// Archives made on Unix carry the permission bits (without set-id and sticky bits, which are never
-// restored); others carry DOS attributes, of which only read-only has a meaning here.
-mode_t entryMode(const unz_file_info64& info, mode_t created) {
+// The permission bits an unpacked file is created with; the process umask then applies. Archives made on
+// Unix carry them (the file type is ignored: a symbolic link, a device or a FIFO entry becomes a regular
+// file holding the entry's data; set-id and sticky bits are never restored); others carry DOS attributes,
+// of which only read-only has a meaning here. Others never get write access, whatever the archive says.
+mode_t entryMode(const unz_file_info64& info) {
+    constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+    mode_t mode = 0666;
     const unsigned host = static_cast<unsigned>(info.version >> 8);
-    if (host == kHostUnix || host == kHostMacOsX) {
-        const mode_t permissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
-        if (permissions != 0) return permissions;
-    }
-    if (info.external_fa & kDosReadOnly) return created & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    return created;
+    const mode_t unixPermissions = static_cast<mode_t>((info.external_fa >> 16) & 0777);
+    if ((host == kHostUnix || host == kHostMacOsX) && unixPermissions != 0)
+        mode = unixPermissions;
+    else if (info.external_fa & kDosReadOnly)
+        mode &= ~kWriteBits;
+    return mode & ~static_cast<mode_t>(S_IWOTH);
 }
 
 bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
@@ -241,7 +261,7 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
 
     OpenEntry entry(zip);
     if (!entry.isOpen()) return false;
-    detail::ReplacementFile temp(target);
+    detail::ReplacementFile temp(target, entryMode(info));
     if (!temp.valid()) return false;
 
     ZPOS64_T total = 0;
@@ -258,8 +278,6 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
     const timespec modified = entryTime(info.tmu_date);
     const std::array<timespec, 2> times{modified, modified};
     ::futimens(temp.fd(), times.data());
-    struct stat created {};
-    if (::fstat(temp.fd(), &created) == 0) ::fchmod(temp.fd(), entryMode(info, created.st_mode & 0777));
     return temp.commit();
 }
 

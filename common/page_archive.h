@@ -13,12 +13,13 @@ enum class UnzipResult { Done = 0, Missing = 1, Failed = 2 };
 // Unzips archive into folder (created with its parents when missing): entries in stored order, inflated
 // bytes written in 16 KiB blocks to a hidden file beside the target that is then renamed over it, so a
 // concurrent reader sees the old image, none, or the whole new one. Modification times (local time) and
-// attributes are kept: DOS read-only removes the write bits, a Unix mode gives its permission bits. Names are
-// GBK unless the entry flags UTF-8.
-// An entry whose name is absolute, has a drive letter, climbs out with ".." or leads through a symbolic link
-// is skipped and never written; the entries after it are unpacked.
-// Missing: no archive file (nothing is created). Failed: the folder cannot be made, the file does not begin
-// with a local file header, or an entry cannot be written or is damaged; the entries written before stay.
+// attributes are kept: DOS read-only removes the write bits, a Unix mode gives its permission bits; the
+// process umask applies and no file is ever writable by others. Every file entry becomes a regular file
+// (a symbolic-link entry holds its link text; no link is ever made). Names are GBK unless the entry flags
+// UTF-8. An entry whose name is absolute, has a drive letter, climbs out with ".." or leads through a
+// symbolic link is skipped and never written; the entries after it are unpacked. Missing: no archive file
+// (nothing is created). Failed: the folder cannot be made, the file does not begin with a local file header,
+// or an entry cannot be written or is damaged; the entries written before stay.
 UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
 
 // Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips it into "\book_pic\".

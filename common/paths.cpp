@@ -42,12 +42,17 @@ std::filesystem::path contentPath(std::string_view gbkPath) {
     return contentPath(runDirectory(), gbkPath);
 }
 
-std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath) {
+std::filesystem::path fileSystemPath(std::string_view gbkPath) {
     // GBK first: a trail byte may be 0x5C, which is only a separator once the text is UTF-8.
-    std::string relative = gbkToUtf8(gbkPath);
-    for (char& c : relative) {
+    std::string path = gbkToUtf8(gbkPath);
+    for (char& c : path) {
         if (c == '\\') c = '/';
     }
+    return path;
+}
+
+std::filesystem::path contentPath(const std::filesystem::path& runDir, std::string_view gbkPath) {
+    const std::string relative = fileSystemPath(gbkPath).native();
     // Content paths begin with a separator that means "below the run dir", not the file-system root.
     const std::size_t start = relative.find_first_not_of('/');
     if (start == std::string::npos) return relative.empty() ? runDir : runDir / "";
@@ -61,7 +66,11 @@ namespace zorvel {
 
 // Joined as file-system paths, never through GBK: a run directory may hold names GBK cannot encode.
 std::filesystem::path settingsFile() {
-    return runDirectory() / "reg" / "配置文件2.ini";
+    return settingsFile(runDirectory());
+}
+
+std::filesystem::path settingsFile(const std::filesystem::path& runDir) {
+    return runDir / "reg" / "配置文件2.ini";
 }
 
 std::filesystem::path databaseFile() {

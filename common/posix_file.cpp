@@ -5,6 +5,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvel::detail {
@@ -18,6 +19,22 @@ bool UniqueFd::close() {
     const int fd = m_fd;
     m_fd = -1;
     return fd < 0 || ::close(fd) == 0;
+}
+
+ReadableFile openForReading(const std::filesystem::path& path) {
+    ReadableFile file;
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever; for a regular file it changes
+    // nothing. O_NOCTTY: a terminal in the file's place never becomes ours.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) {
+        file.missing = errno == ENOENT;
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
+    file.size = static_cast<std::uintmax_t>(info.st_size);
+    file.fd = std::move(fd);
+    return file;
 }
 
 bool writeAll(int fd, const void* data, std::size_t size) {
@@ -38,7 +55,7 @@ namespace {
 std::atomic<unsigned long> g_tempCounter{0};
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target(target) {
+ReplacementFile::ReplacementFile(const std::filesystem::path& target, mode_t mode) : m_target(target) {
     if (target.empty() || !target.has_filename()) return;
     for (int attempt = 0; attempt < 100 && !m_fd.valid(); ++attempt) {
         // Short, so that a target name near the length limit still has room for its twin; hidden, so that
@@ -49,8 +66,8 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target) : m_target
         name += std::to_string(g_tempCounter.fetch_add(1, std::memory_order_relaxed));
         name += ".tmp";
         m_path = target.parent_path() / name;
-        // 0666 and the umask give the mode a plainly created file would have.
-        m_fd.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        // The kernel applies the umask; a mode without write bits still gives a writable descriptor here.
+        m_fd.reset(::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777));
         if (!m_fd.valid() && errno != EEXIST) break;
     }
 }

@@ -126,15 +126,47 @@ void waitForReady(int readFd) {
     }
 }
 
+// The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
+void setCleanSignals(posix_spawnattr_t* attributes, short extraFlags) {
+    sigset_t emptyMask;
+    sigset_t defaults;
+    sigemptyset(&emptyMask);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(attributes, &emptyMask);
+    posix_spawnattr_setsigdefault(attributes, &defaults);
+    posix_spawnattr_setflags(attributes,
+                             static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | extraFlags));
+}
+
+// The starter's environment without our two variables, then the given entries. The pointers stay valid
+// while environ and extra are unchanged.
+std::vector<char*> childEnvironment(const std::vector<std::string>& extra) {
+    std::vector<char*> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (!startsWithVariable(*entry, kReadyFdVariable) && !startsWithVariable(*entry, kShowModeVariable)) {
+            environment.push_back(*entry);
+        }
+    }
+    for (const std::string& entry : extra) {
+        environment.push_back(const_cast<char*>(entry.c_str()));
+    }
+    environment.push_back(nullptr);
+    return environment;
+}
+
 } // namespace
+
+bool isExecutableFile(const std::filesystem::path& file) {
+    const std::string& name = file.native();
+    struct stat info {};
+    return !name.empty() && ::access(name.c_str(), X_OK) == 0 && ::stat(name.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
 
 bool startProgram(const std::filesystem::path& program, ShowMode mode) {
     const std::string file = program.native();
-    if (file.empty() || ::access(file.c_str(), X_OK) != 0) {
-        return false;
-    }
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!isExecutableFile(file)) {
         return false;
     }
 
@@ -159,29 +191,13 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode) {
         posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), kReadyFd) != 0) {
         return false;
     }
-    // The program starts with no blocked signals and SIGPIPE at its default, whatever the starter set.
-    sigset_t emptyMask;
-    sigset_t defaults;
-    sigemptyset(&emptyMask);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(attributes.get(), &emptyMask);
-    posix_spawnattr_setsigdefault(attributes.get(), &defaults);
-    posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    setCleanSignals(attributes.get(), 0);
 
     // The starter's environment with our two variables replaced.
-    const std::string readyEntry = std::string(kReadyFdVariable) + "=" + std::to_string(kReadyFd);
-    const std::string showEntry =
-        std::string(kShowModeVariable) + "=" + (mode == ShowMode::Hidden ? "hidden" : "normal");
-    std::vector<char*> environment;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        if (!startsWithVariable(*entry, kReadyFdVariable) && !startsWithVariable(*entry, kShowModeVariable)) {
-            environment.push_back(*entry);
-        }
-    }
-    environment.push_back(const_cast<char*>(readyEntry.c_str()));
-    environment.push_back(const_cast<char*>(showEntry.c_str()));
-    environment.push_back(nullptr);
+    const std::vector<std::string> ours = {std::string(kReadyFdVariable) + "=" + std::to_string(kReadyFd),
+                                           std::string(kShowModeVariable) + "=" +
+                                               (mode == ShowMode::Hidden ? "hidden" : "normal")};
+    std::vector<char*> environment = childEnvironment(ours);
 
     // The path is the whole command line: one argument, no shell.
     char* arguments[] = {const_cast<char*>(file.c_str()), nullptr};
@@ -195,6 +211,44 @@ bool startProgram(const std::filesystem::path& program, ShowMode mode) {
     writeEnd.reset();
     waitForReady(readEnd.get());
     return true;
+}
+
+pid_t startDetachedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    const std::string file = program.native();
+    if (!isExecutableFile(file)) {
+        return -1;
+    }
+    SpawnFileActions actions;
+    SpawnAttributes attributes;
+    if (!actions.ok() || !attributes.ok()) {
+        return -1;
+    }
+    // No terminal, no window, nothing of the starter's open files: it must not hold the starter's
+    // descriptors (an X connection, a lock) after the starter has ended.
+    if (posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0) != 0 ||
+        posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0) != 0 ||
+        posix_spawn_file_actions_adddup2(actions.get(), 1, 2) != 0 ||
+        posix_spawn_file_actions_addclosefrom_np(actions.get(), 3) != 0) {
+        return -1;
+    }
+    // A session of its own: a signal to the starter's process group or a hang-up of its terminal does
+    // not reach it.
+    setCleanSignals(attributes.get(), POSIX_SPAWN_SETSID);
+    std::vector<char*> environment = childEnvironment({});
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(file.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, file.c_str(), actions.get(), attributes.get(), argv.data(), environment.data()) !=
+        0) {
+        return -1;
+    }
+    reapLater(pid);
+    return pid;
 }
 
 void reportReadyForInput() {

@@ -320,6 +320,17 @@ Text midText(std::string_view text, int start, int count) {
     return Text(text.substr(from, static_cast<std::size_t>(count)));
 }
 
+Text leftWholeCharacters(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return Text(text);
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < maxBytes;) {
+        i += (isGbkLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+        if (i > maxBytes) break;
+        keep = i;
+    }
+    return Text(text.substr(0, keep));
+}
+
 int findText(std::string_view text, std::string_view needle, int start) {
     if (needle.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return -1;

@@ -26,6 +26,8 @@ Text leftText(std::string_view text, int count);
 Text rightText(std::string_view text, int count);
 // start is 1-based (below 1 counts as 1); count < 0 means "to the end".
 Text midText(std::string_view text, int start, int count = -1);
+// The longest start of text of at most maxBytes bytes that does not end inside a double-byte character.
+Text leftWholeCharacters(std::string_view text, std::size_t maxBytes);
 
 // 1-based position of needle at or after byte position start, or -1. The search steps over double-byte
 // characters whole, so a match never starts on a trail byte. An empty needle gives -1.

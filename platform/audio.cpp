@@ -13,6 +13,8 @@
 
 #include "platform/audio.h"
 
+#include "common/files.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -74,6 +76,8 @@ struct AudioOutput::State {
     int m_channels = 0;
     int m_frameBytes = 0;
 
+    // The MP3 file's bytes: the music decodes from them while it plays, so they are freed after it.
+    Bytes m_musicBytes;
     MusicPtr m_music;
     // The decoded media file, and the view into it that plays from a position other than 0. The view
     // does not own its samples, so it is released first.
@@ -225,15 +229,22 @@ void AudioOutput::playMp3(const std::filesystem::path& file) {
     if (!hasDevice()) return;
     // Starting playback stops the MP3 still playing, whether or not the new file can be played.
     stopMp3();
-    MusicPtr music(Mix_LoadMUS(file.string().c_str()));
+    // Read by the guarded reader (a FIFO in the file's place gives no sound at once), decoded from memory.
+    Bytes bytes = readWholeFile(file);
+    if (bytes.empty()) return;
+    MusicPtr music(Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     if (!music) return;
-    if (Mix_PlayMusic(music.get(), 0) == 0) m_state->m_music = std::move(music);
+    if (Mix_PlayMusic(music.get(), 0) != 0) return;
+    // Moving the vector keeps its buffer where the music reads it.
+    m_state->m_musicBytes = std::move(bytes);
+    m_state->m_music = std::move(music);
 }
 
 void AudioOutput::stopMp3() {
     if (!hasDevice()) return;
     Mix_HaltMusic();
     m_state->m_music.reset();
+    m_state->m_musicBytes = Bytes();
 }
 
 bool AudioOutput::mp3Playing() const {
@@ -243,7 +254,11 @@ bool AudioOutput::mp3Playing() const {
 bool AudioOutput::mediaOpen(const std::filesystem::path& file) {
     mediaClose();
     if (!hasDevice()) return false;
-    m_state->m_media.reset(Mix_LoadWAV(file.string().c_str()));
+    // The whole file is decoded at once, so its bytes are needed only here.
+    const Bytes bytes = readWholeFile(file);
+    if (bytes.empty()) return false;
+    m_state->m_media.reset(
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     return m_state->m_media != nullptr;
 }
 

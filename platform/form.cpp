@@ -1,6 +1,8 @@
 #include "platform/form.h"
 
 #include "platform/picture_box.h"
+#include "platform/picture_decode.h"
+#include "platform/picture_file.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractButton>
@@ -133,7 +135,7 @@ QWidget* Form::create(const ControlSpec& spec) {
             QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }"));
         button->setIconSize(QSize(spec.width, spec.height));
         if (spec.look.picture) {
-            const QPixmap picture(QString::fromUtf8(spec.look.picture));
+            const QPixmap picture = QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture)));
             if (!picture.isNull()) button->setIcon(QIcon(picture));
         }
         widget = button;
@@ -152,7 +154,8 @@ QWidget* Form::create(const ControlSpec& spec) {
             box->setPalette(palette);
             box->setAutoFillBackground(true);
         }
-        if (spec.look.picture) box->setPicture(QPixmap(QString::fromUtf8(spec.look.picture)));
+        if (spec.look.picture)
+            box->setPicture(QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture))));
         widget = box;
         break;
     }
@@ -372,18 +375,15 @@ Text tag(const QWidget* control) {
 }
 
 bool setPictureBytes(QWidget* control, std::span<const unsigned char> bytes) {
-    QPixmap picture;
-    if (!bytes.empty()) {
-        const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
-        if (!image.isNull()) picture = QPixmap::fromImage(image);
-    }
+    QImage image = decodePicture(bytes);
+    const bool decoded = !image.isNull();
     if (auto* box = qobject_cast<PictureBox*>(control))
-        box->setPicture(picture);
+        box->setPicture(image);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+        button->setIcon(decoded ? QIcon(QPixmap::fromImage(std::move(image))) : QIcon());
     else
         return false;
-    return !picture.isNull();
+    return decoded;
 }
 
 bool hasPicture(const QWidget* control) {

@@ -1,8 +1,12 @@
 #pragma once
 // A picture box of the forms: an optional one-pixel line border, a background colour, and a picture
 // stretched over the client area (inside the border), or drawn at its own size from the top-left.
+//
+// A stretched picture is scaled once, smoothly, when it is set or the box changes size, and every paint
+// then only copies the scaled picture: a page's repaint costs a copy, not a rescale.
 
 #include <QFrame>
+#include <QImage>
 #include <QPixmap>
 
 namespace zorvel {
@@ -16,17 +20,24 @@ class PictureBox : public QFrame {
 
     // A null pixmap removes the picture.
     void setPicture(const QPixmap& picture);
+    // The same for an image; scaledToClient, when it has the client area's size, is used as the stretched
+    // picture instead of scaling again (it can be made off the window thread with scalePicture).
+    void setPicture(const QImage& picture, const QImage& scaledToClient = QImage());
     const QPixmap& picture() const { return m_picture; }
     bool hasPicture() const { return !m_picture.isNull(); }
 
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
 
+    // The size of the area the picture is stretched over (inside the border).
+    QSize clientSize() const { return contentsRect().size(); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QPixmap m_picture;
+    QPixmap m_scaled; // m_picture at the client area's size, made when first needed
     bool m_stretch = true;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/shaped_window.h"
 
+#include "platform/picture_file.h"
+
 #include <QBitmap>
 #include <QDateTime>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ bool shapeWindowFromFile(QWidget* window, const QString& path) {
                         QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
-        const QImage image(path);
+        const QImage image = readPicture(path);
         if (image.isNull()) return false;
         it = cache.insert(key, monoMask(image));
     }

@@ -18,7 +18,7 @@ bool shapeWindowFromImage(QWidget* window, const QImage& image);
 
 // Shapes the window from a picture file or a Qt resource path (":/..."). Masks are cached by path, so a
 // second window shaped from the same file does not scan the picture again. False when the picture
-// cannot be read; the window keeps its shape then.
+// cannot be read (a FIFO or device in its place included, without waiting); the window keeps its shape then.
 bool shapeWindowFromFile(QWidget* window, const QString& path);
 
 } // namespace zorvel

@@ -1,6 +1,7 @@
 // The point-reading player: splash, main window, and the clean-up at exit.
 
 #include "common/page_archive.h"
+#include "common/page_folder.h"
 #include "common/paths.h"
 #include "common/process.h"
 #include "player/player_globals.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 int main(int argc, char* argv[]) {
@@ -30,13 +32,17 @@ int main(int argc, char* argv[]) {
     {
         // Declared after globals and joined before they are freed; it touches neither.
         BackgroundUnpack unpack;
-        openSplashWindow(
-            globals,
-            SplashHooks{
-                .startUnpack = [&unpack] { unpack.start([] { unpackPageArchive(embeddedPageArchive()); }); },
-                .wait = {},
-                .openPlayerWindow = {},
+        // The lock is taken before the thread starts and held until its last image is written: the
+        // clean-up started when the player closes waits for it, so it leaves no image behind.
+        const auto startUnpack = [&unpack] {
+            auto lock = std::make_shared<PageFolderLock>(lockPageFolder());
+            unpack.start([lock] {
+                unpackPageArchive(embeddedPageArchive());
+                lock->release();
             });
+        };
+        openSplashWindow(globals,
+                         SplashHooks{.startUnpack = startUnpack, .wait = {}, .openPlayerWindow = {}});
         QTimer::singleShot(0, [] { reportReadyForInput(); });
         exitCode = app.exec();
         // Windows still open (the loop was ended from outside) go before the globals they use. Deleting

@@ -8,7 +8,6 @@ packages=(
   zlib1g-dev libminizip-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
   libsqlcipher-dev
-  libsimpleini-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libespeak-ng-dev espeak-ng-data
   libsdl2-dev libsdl2-mixer-dev

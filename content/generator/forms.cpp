@@ -3,6 +3,8 @@
 #include "draw.h"
 #include "writers.h"
 
+#include "common/image_list.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -489,6 +491,23 @@ QImage drawMainWindowShape() {
     p.drawRoundedRect(QRectF(10, 9, 1004, 685), 8, 8);
     p.end();
     return image;
+}
+
+std::vector<std::uint8_t> markImageGroup() {
+    std::vector<RgbaPicture> marks;
+    for (int kind = 0; kind < 3; ++kind) {
+        const QImage image = mark(kind).convertToFormat(QImage::Format_ARGB32);
+        RgbaPicture picture{image.width(), image.height(), {}};
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                // exact white is background: masked, so that the reader's white shows through
+                picture.pixels.push_back(row[x] == 0xFFFFFFFFu ? 0x00FFFFFFu : row[x]);
+            }
+        }
+        marks.push_back(std::move(picture));
+    }
+    return writeMarkGroup(marks);
 }
 
 bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ namespace zorvel::content {
 // Returns the names written (all or nothing is not promised: false on the first failure).
 bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,
                        std::vector<std::string>& names);
+
+// The mark image group file (gif/正误图片组.eil): the right, wrong and neutral marks of mark_*.png,
+// 128 x 144 at 24 bpp, their white background masked out.
+std::vector<std::uint8_t> markImageGroup();
 
 // The 1024 x 765 shape of the player's main window, white outside the shape.
 QImage drawMainWindowShape();

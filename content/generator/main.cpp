@@ -2,13 +2,16 @@
 // Usage: zorvel_content_generator --run DIR --archive FILE --forms DIR
 // Needs a Qt platform (the build runs it with QT_QPA_PLATFORM=offscreen).
 
+#include "animations.h"
 #include "book.h"
 #include "content_database.h"
 #include "draw.h"
 #include "forms.h"
 #include "sounds.h"
+#include "word_sounds.h"
 #include "writers.h"
 
+#include "common/animation_files.h"
 #include "common/text.h"
 
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -39,13 +43,6 @@ struct RenderedSpread {
     QImage image;
 };
 
-std::string timeText(double seconds) {
-    const int minutes = static_cast<int>(seconds / 60);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "[%02d:%05.2f]", minutes, seconds - minutes * 60);
-    return buffer;
-}
-
 // Client pixels of the 990 x 671 page box over which the 1404 x 1007 image is stretched; the
 // rectangle grows outward so that it always covers the drawn box.
 void toClient(const DrawnRegion& r, RegionRecord& out) {
@@ -60,7 +57,6 @@ std::vector<RegionRecord> regionRecords(const std::vector<SpreadPlan>& plans,
     std::vector<RegionRecord> records;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const SpreadPlan& plan = plans[i];
-        double clock = 1.0;
         int order = 0;
         for (const DrawnRegion& drawn : spreads[i].regions) {
             RegionRecord r;
@@ -73,14 +69,36 @@ std::vector<RegionRecord> regionRecords(const std::vector<SpreadPlan>& plans,
             std::snprintf(mp3, sizeof mp3, "unit%d_p%02d.mp3", plan.unit, plan.page);
             r.mp3 = mp3;
             toClient(drawn, r);
-            const double length = 1.0 + 0.055 * static_cast<double>(drawn.english.size());
-            r.start = timeText(clock);
-            r.end = timeText(clock + length);
-            clock += length + 0.6;
             records.push_back(r);
         }
     }
     return records;
+}
+
+constexpr int kUnits = 6;
+
+// The English of every unit's regions in the order of the table (page, then ID: the records' order).
+std::vector<std::vector<std::string>> unitSentences(const std::vector<RegionRecord>& records) {
+    std::vector<std::vector<std::string>> sentences(kUnits);
+    for (const RegionRecord& r : records) {
+        if (r.unit >= 1 && r.unit <= kUnits) {
+            sentences[static_cast<std::size_t>(r.unit - 1)].push_back(r.english);
+        }
+    }
+    return sentences;
+}
+
+// A region's times are its sentence's place in its unit's recording; regions without a unit have none.
+void setSpokenTimes(std::vector<RegionRecord>& records, const WordRecordings& recordings) {
+    std::vector<std::size_t> next(kUnits, 0);
+    for (RegionRecord& r : records) {
+        if (r.unit >= 1 && r.unit <= kUnits) {
+            const auto unit = static_cast<std::size_t>(r.unit - 1);
+            const SpokenSpan& span = recordings.units[unit].spans[next[unit]++];
+            r.start = timeText(span.start);
+            r.end = timeText(span.end);
+        }
+    }
 }
 
 // Entries in the stored order of the product's archive: 20 to 72, then 0, 2, 2-, 4, -4, then 6 to 18.
@@ -96,6 +114,23 @@ std::vector<std::string> archiveOrder() {
         names.push_back(std::to_string(page) + ".jpg");
     }
     return names;
+}
+
+// One movie per file of the player's animation table, in the unit's colour; the n-th file of a unit
+// shows n dots.
+bool writeAnimations(const std::filesystem::path& folder) {
+    int previousUnit = 0;
+    int indexInUnit = 0;
+    for (const Text& name : animationFileTable()) {
+        const int unit = textToInt(midText(name, 6, 1)); // "Unit N..."
+        indexInUnit = unit == previousUnit ? indexInUnit + 1 : 1;
+        previousUnit = unit;
+        const unsigned colour = units().at(static_cast<std::size_t>(unit - 1)).colour;
+        const int textBars = 1 + static_cast<int>(name.size() % 3);
+        if (!writeFile(folder / gbkToUtf8(name), unitAnimation(unit, indexInUnit, colour, textBars)))
+            return false;
+    }
+    return true;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -126,6 +161,7 @@ int run(int argc, char** argv) {
     for (const char* folder : {"book_pic", "reg", "dlls", "sound", "gif", "flash/swf"}) {
         std::filesystem::create_directories(options.runDir / folder, error);
     }
+    std::filesystem::create_directories(options.runDir / "sound" / "单词", error);
     std::filesystem::create_directories(options.archive.parent_path(), error);
 
     // Page spreads, drawn and encoded in parallel.
@@ -159,6 +195,11 @@ int run(int argc, char** argv) {
         t.join();
     }
 
+    // The word tab's recordings are made beside the rest; the region times wait for them.
+    std::vector<RegionRecord> records = regionRecords(plans, spreads);
+    std::future<WordRecordings> recording = std::async(
+        std::launch::async, [sentences = unitSentences(records)] { return recordUnits(sentences); });
+
     std::map<std::string, const std::vector<std::uint8_t>*> byName;
     byName["0.jpg"] = &cover.jpeg;
     QImage page2;
@@ -191,12 +232,6 @@ int run(int argc, char** argv) {
         return 1;
     }
 
-    std::string dbError;
-    if (!writeContentDatabase(options.runDir / "dlls" / "data.mdb", kDatabasePassword,
-                              regionRecords(plans, spreads), choiceQuestions(), dbError)) {
-        std::fprintf(stderr, "database: %s\n", dbError.c_str());
-        return 1;
-    }
     // The INI file is GBK on disk and holds only the database password setting.
     const std::string ini = utf8ToGbk("[数据库]\r\n密码=") + kDatabasePassword + "\r\n";
     if (!writeFile(options.runDir / "reg" / "配置文件2.ini", ini)) {
@@ -211,13 +246,43 @@ int run(int argc, char** argv) {
         }
     }
 
+    if (!writeAnimations(options.runDir / "flash" / "swf")) {
+        std::fprintf(stderr, "cannot write the unit animations\n");
+        return 1;
+    }
+
     if (!writeGif(options.runDir / "gif" / "背景.gif", toRgb(drawMainWindowShape()))) {
         std::fprintf(stderr, "cannot write the window shape\n");
+        return 1;
+    }
+    const std::vector<std::uint8_t> marks = markImageGroup();
+    if (marks.empty() || !writeFile(options.runDir / "gif" / "正误图片组.eil", marks)) {
+        std::fprintf(stderr, "cannot write the mark image group\n");
         return 1;
     }
     std::vector<std::string> names;
     if (!writeFormPictures(options.forms, page2, names)) {
         std::fprintf(stderr, "form pictures failed after %zu\n", names.size());
+        return 1;
+    }
+    const WordRecordings words = recording.get();
+    if (!words.error.empty()) {
+        std::fprintf(stderr, "word sounds: %s\n", words.error.c_str());
+        return 1;
+    }
+    for (std::size_t unit = 0; unit < words.units.size(); ++unit) {
+        const std::filesystem::path file =
+            options.runDir / "sound" / "单词" / (std::to_string(unit + 1) + ".mp3");
+        if (!writeFile(file, words.units[unit].mp3)) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    setSpokenTimes(records, words);
+    std::string dbError;
+    if (!writeContentDatabase(options.runDir / "dlls" / "data.mdb", kDatabasePassword, records,
+                              choiceQuestions(), dbError)) {
+        std::fprintf(stderr, "database: %s\n", dbError.c_str());
         return 1;
     }
     const auto elapsed =

@@ -16,39 +16,15 @@ struct LameCloser {
     void operator()(lame_global_flags* flags) const { lame_close(flags); }
 };
 
-std::vector<std::uint8_t> encodeMp3(const Pcm& pcm) {
-    std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
-    if (!lame) {
-        return {};
-    }
-    lame_set_in_samplerate(lame.get(), kRate);
-    lame_set_out_samplerate(lame.get(), kRate);
-    lame_set_num_channels(lame.get(), 1);
-    lame_set_mode(lame.get(), MONO);
-    lame_set_brate(lame.get(), 96);
-    lame_set_quality(lame.get(), 5);
-    lame_set_write_id3tag_automatic(lame.get(), 0);
-    if (lame_init_params(lame.get()) < 0) {
-        return {};
-    }
-    std::vector<short> samples(pcm.size());
+// The synthesis filter bank of every MP3 decoder delays its output by this many samples.
+constexpr int kDecoderDelay = 529;
+
+std::vector<std::uint8_t> encodeSound(const Pcm& pcm) {
+    std::vector<std::int16_t> samples(pcm.size());
     std::transform(pcm.begin(), pcm.end(), samples.begin(), [](float v) {
-        return static_cast<short>(std::lround(std::clamp(v, -1.0f, 1.0f) * 30000.0f));
+        return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 30000.0f));
     });
-    std::vector<std::uint8_t> out(samples.size() * 5 / 4 + 7200 + 16384);
-    const int written =
-        lame_encode_buffer(lame.get(), samples.data(), samples.data(), static_cast<int>(samples.size()),
-                           out.data(), static_cast<int>(out.size()));
-    if (written < 0) {
-        return {};
-    }
-    const int flushed =
-        lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);
-    if (flushed < 0) {
-        return {};
-    }
-    out.resize(static_cast<std::size_t>(written + flushed));
-    return out;
+    return encodeMp3(samples, kRate, 96);
 }
 
 Pcm silence(double seconds) {
@@ -148,11 +124,49 @@ Pcm dropTone() {
 
 } // namespace
 
+std::vector<std::uint8_t> encodeMp3(const std::vector<std::int16_t>& samples, int sampleRate, int kbps,
+                                    int* decodedDelay) {
+    std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
+    if (!lame) {
+        return {};
+    }
+    lame_set_in_samplerate(lame.get(), sampleRate);
+    lame_set_out_samplerate(lame.get(), sampleRate);
+    lame_set_num_channels(lame.get(), 1);
+    lame_set_mode(lame.get(), MONO);
+    lame_set_brate(lame.get(), kbps);
+    lame_set_quality(lame.get(), 5);
+    lame_set_write_id3tag_automatic(lame.get(), 0);
+    // Without the Info frame every decoder puts the audio at the same place (no gapless trimming).
+    lame_set_bWriteVbrTag(lame.get(), 0);
+    if (lame_init_params(lame.get()) < 0) {
+        return {};
+    }
+    if (decodedDelay) {
+        *decodedDelay = lame_get_encoder_delay(lame.get()) + kDecoderDelay;
+    }
+    // LAME's worst case: 1.25 bytes per sample plus 7200 bytes
+    std::vector<std::uint8_t> out(samples.size() * 5 / 4 + 7200 + 16384);
+    const int written =
+        lame_encode_buffer(lame.get(), samples.data(), samples.data(), static_cast<int>(samples.size()),
+                           out.data(), static_cast<int>(out.size()));
+    if (written < 0) {
+        return {};
+    }
+    const int flushed =
+        lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);
+    if (flushed < 0) {
+        return {};
+    }
+    out.resize(static_cast<std::size_t>(written + flushed));
+    return out;
+}
+
 std::vector<SoundFile> makeSounds() {
     return {
-        {"翻书声.mp3", encodeMp3(pageSwish())}, {"ok.mp3", encodeMp3(chime())},
-        {"err.mp3", encodeMp3(lowBuzz())},      {"play_over.mp3", encodeMp3(fanfare())},
-        {"cs_ok.mp3", encodeMp3(ding())},       {"cs_err.mp3", encodeMp3(dropTone())},
+        {"翻书声.mp3", encodeSound(pageSwish())}, {"ok.mp3", encodeSound(chime())},
+        {"err.mp3", encodeSound(lowBuzz())},      {"play_over.mp3", encodeSound(fanfare())},
+        {"cs_ok.mp3", encodeSound(ding())},       {"cs_err.mp3", encodeSound(dropTone())},
     };
 }
 

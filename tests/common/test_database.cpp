@@ -454,5 +454,24 @@ TEST_F(DatabaseSettings, passwordFromTheIni_opensTheStore) {
     setRunDirectory({});
 }
 
+// Korean and other letters outside GBK: the run directory's path reaches the database as it is on disk.
+TEST_F(DatabaseSettings, runDirectoryOutsideGbk_databaseOpens) {
+    const fs::path run = m_dir.parent_path() / "테스트 폴더" / "run";
+    fs::create_directories(run / "dlls");
+    fs::copy_file(m_file, run / "dlls" / "data.mdb");
+    struct RunDirectory {
+        explicit RunDirectory(const fs::path& folder) { setRunDirectory(folder); }
+        ~RunDirectory() { setRunDirectory({}); }
+    } scoped(run);
+
+    Connection connection;
+    ASSERT_TRUE(openDatabase(connection, contentPath(gbk("\\dlls\\data.mdb")), kPassword));
+    RecordSet records;
+    records.bind(connection);
+    ASSERT_TRUE(records.open(gbk("SELECT ID FROM 实数表")));
+    EXPECT_EQ(records.recordCount(), 1);
+    EXPECT_TRUE(connection.execute(gbk("INSERT INTO 实数表 VALUES (2, 3.0)")));
+}
+
 } // namespace
 } // namespace zorvel

@@ -294,3 +294,101 @@ TEST_F(IniTest, settingsFile_isRegFolderOfRunDirectory) {
     EXPECT_EQ(settingsFile(), m_root / "运行 目录" / "reg" / "配置文件2.ini");
     setRunDirectory({});
 }
+
+namespace {
+
+struct ProfileRuleCase {
+    const char* name;
+    std::string file;
+    Text section;
+    Text key;
+    Text value;
+};
+
+void PrintTo(const ProfileRuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class IniProfileRules : public IniTest, public ::testing::WithParamInterface<ProfileRuleCase> {};
+
+TEST_P(IniProfileRules, read_followsWindowsProfileRules) {
+    const ProfileRuleCase& c = GetParam();
+    writeBytes(m_file, c.file);
+    EXPECT_EQ(readIniValue(m_file, c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniProfileRules,
+    ::testing::Values(
+        ProfileRuleCase{"repeatedKey_firstWins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
+        ProfileRuleCase{"repeatedKeyOtherCase_firstWins", "[s]\nK=1\nk=2\n", "s", "k", "1"},
+        ProfileRuleCase{"repeatedSection_firstOccurrenceFirst", "[s]\nk=1\n[t]\nk=x\n[S]\nk=2\n", "s", "k",
+                        "1"},
+        ProfileRuleCase{"repeatedSection_laterOccurrenceFound", "[s]\nk=1\n[t]\nk=x\n[S]\nq=2\n", "s", "q",
+                        "2"},
+        ProfileRuleCase{"doubleQuoted_quotesDropped", "[" + kPageSection + "]\r\n" + kPageKey + "=\"40\"\r\n",
+                        kPageSection, kPageKey, "40"},
+        ProfileRuleCase{"singleQuoted_quotesDropped", "[s]\nk='40'\n", "s", "k", "40"},
+        ProfileRuleCase{"quotedWithBlanksAround_quotesAndBlanksDropped", "[s]\nk = \" a b \" \n", "s", "k",
+                        " a b "},
+        ProfileRuleCase{"emptyQuotes_readEmpty", "[s]\nk=\"\"\n", "s", "k", ""},
+        ProfileRuleCase{"innerQuoteKept", "[s]\nk=\"a\"b\"\n", "s", "k", "a\"b"},
+        ProfileRuleCase{"unmatchedQuotes_kept", "[s]\nk=\"40'\n", "s", "k", "\"40'"},
+        ProfileRuleCase{"loneQuote_kept", "[s]\nk=\"\n", "s", "k", "\""},
+        ProfileRuleCase{"quoteOnlyAtStart_kept", "[s]\nk='40\n", "s", "k", "'40"},
+        ProfileRuleCase{"quotedGbkValue_quotesDropped", "[s]\nk=\"" + kTrail5D + "\"\n", "s", "k", kTrail5D}),
+    [](const ::testing::TestParamInfo<ProfileRuleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(IniTest, quotedRememberedPage_readsAsItsNumber) {
+    writeBytes(m_file, "[" + kPageSection + "]\r\n" + kPageKey + "=\"40\"\r\n");
+    EXPECT_EQ(textToInt(readIniValue(m_file, kPageSection, kPageKey)), 40);
+}
+
+namespace {
+
+// Files whose lines begin with '[' but hold no closing ']' (or only a GBK trail byte 0x5D): such a line
+// is no section header, for the reader and the writer alike.
+struct OpenBracketCase {
+    const char* name;
+    std::string file;
+    Text section;     // where the value is written and read
+    Text valueBefore; // what the file holds there before the write
+};
+
+void PrintTo(const OpenBracketCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+} // namespace
+
+class IniOpenBracketLines : public IniTest, public ::testing::WithParamInterface<OpenBracketCase> {};
+
+TEST_P(IniOpenBracketLines, writeThenRead_agree) {
+    const OpenBracketCase& c = GetParam();
+    writeBytes(m_file, c.file);
+    EXPECT_EQ(readIniValue(m_file, c.section, "k"), c.valueBefore);
+    ASSERT_TRUE(writeIniValue(m_file, c.section, "k", "42"));
+    EXPECT_EQ(readIniValue(m_file, c.section, "k"), "42");
+    ASSERT_TRUE(writeIniValue(m_file, c.section, "new", "7"));
+    EXPECT_EQ(readIniValue(m_file, c.section, "new"), "7");
+    EXPECT_EQ(readIniValue(m_file, c.section, "k"), "42");
+    EXPECT_EQ(readIniValue(m_file, "other", "z"), "9"); // a section after them is untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniOpenBracketLines,
+    ::testing::Values(
+        OpenBracketCase{"noClosingBracket_keysStayInSection", "[s]\n[broken\nk=1\n[other]\nz=9\n", "s", "1"},
+        OpenBracketCase{"bracketAndBlanks_nextHeaderStays", "[s]\nk=1\n[   \n[other]\nz=9\n", "s", "1"},
+        OpenBracketCase{"bracketAndBlanksBeforeHeader_headerStays",
+                        "[ \t\r\n[s]\r\nk=1\r\n[other]\r\nz=9\r\n", "s", "1"},
+        OpenBracketCase{"loneBracketLastBeforeHeader", "[s]\n[\n[other]\nz=9\n", "s", ""},
+        OpenBracketCase{"onlyBracketIsTrailByte", "[s]\n[" + kTrail5D + "\nk=1\n[other]\nz=9\n", "s", "1"},
+        OpenBracketCase{"onlyBracketIsUnmappedTrailByte", "[s]\n[a\xA1\x5D b\nk=1\n[other]\nz=9\n", "s", "1"},
+        OpenBracketCase{"bracketLineWithEquals", "[s]\n[x=1\nk=1\n[other]\nz=9\n", "s", "1"},
+        OpenBracketCase{"noSectionYet", "[broken\n[s]\nk=1\n[other]\nz=9\n", "s", "1"},
+        OpenBracketCase{"newSection", "[s]\n[broken\nk=1\n[other]\nz=9\n", "fresh", ""},
+        OpenBracketCase{"bracketLineAtEndOfFile", "[other]\nz=9\n[s]\nk=1\n[", "s", "1"}),
+    [](const ::testing::TestParamInfo<OpenBracketCase>& info) { return std::string(info.param.name); });

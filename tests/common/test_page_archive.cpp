@@ -1,7 +1,9 @@
 #include "archive_test_support.h"
+#include "zip_test_support.h"
 
 #include "common/files.h"
 #include "common/page_archive.h"
+#include "common/page_folder.h"
 #include "common/page_image.h"
 #include "common/paths.h"
 
@@ -22,65 +24,17 @@ namespace zorvel {
 namespace {
 
 using testing::fileBytes;
+using testing::fileEntry;
 using testing::filesBelow;
+using testing::kMadeOnDos;
+using testing::kMadeOnUnix;
+using testing::kUtf8Flag;
 using testing::putFile;
 using testing::randomBytes;
 using testing::TempFolder;
 using testing::textBytes;
-
-constexpr unsigned long kMadeOnDos = 20;             // "version made by": host 0, version 2.0
-constexpr unsigned long kMadeOnUnix = (3 << 8) | 20; // host 3
-constexpr unsigned long kUtf8Flag = 1 << 11;
-
-struct ZipEntry {
-    std::string name; // bytes as stored in the archive
-    Bytes data;
-    std::tm time = makeTime(2019, 6, 15, 10, 20, 30); // July 15th, local time
-    unsigned long flag = 0;                           // bit 11 clear: the name is in the archiver's code page
-    unsigned long madeBy = kMadeOnDos;
-    unsigned long externalAttributes = 0;
-    int method = Z_DEFLATED;
-
-    static std::tm makeTime(int year, int month0, int day, int hour, int minute, int second) {
-        std::tm t{};
-        t.tm_year = year;
-        t.tm_mon = month0;
-        t.tm_mday = day;
-        t.tm_hour = hour;
-        t.tm_min = minute;
-        t.tm_sec = second;
-        return t;
-    }
-};
-
-void writeZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries) {
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const ZipEntry& entry : entries) {
-        zip_fileinfo info{};
-        info.tmz_date.tm_sec = static_cast<uInt>(entry.time.tm_sec);
-        info.tmz_date.tm_min = static_cast<uInt>(entry.time.tm_min);
-        info.tmz_date.tm_hour = static_cast<uInt>(entry.time.tm_hour);
-        info.tmz_date.tm_mday = static_cast<uInt>(entry.time.tm_mday);
-        info.tmz_date.tm_mon = static_cast<uInt>(entry.time.tm_mon);
-        info.tmz_date.tm_year = static_cast<uInt>(entry.time.tm_year);
-        info.external_fa = entry.externalAttributes;
-        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                          entry.method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                          Z_DEFAULT_STRATEGY, nullptr, 0, entry.madeBy, entry.flag, 0),
-                  ZIP_OK);
-        if (!entry.data.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())),
-                      ZIP_OK);
-        }
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
-
-ZipEntry fileEntry(std::string name, Bytes data) {
-    return ZipEntry{std::move(name), std::move(data)};
-}
+using testing::writeZip;
+using testing::ZipEntry;
 
 std::time_t localSeconds(std::tm t) {
     t.tm_year -= 1900;
@@ -167,6 +121,46 @@ TEST_F(PageArchiveTest, unzip_entryTimeAndAttributes_areGiven) {
     EXPECT_EQ(info.st_mtime, localSeconds(unixMode.time));
     ASSERT_EQ(::stat((m_folder / "plain.jpg").c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IWUSR, 0u);
+}
+
+// Sets the process umask for the lifetime of the object.
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+  private:
+    mode_t m_previous;
+};
+
+TEST_F(PageArchiveTest, unzip_openModesAndSymbolicLinkEntries_areRegularFilesUnderTheUmask) {
+    ZipEntry open = fileEntry("open.jpg", textBytes("mode 0777"));
+    open.madeBy = kMadeOnUnix;
+    open.externalAttributes = (S_IFREG | 0777ul) << 16;
+    ZipEntry link = fileEntry("link.jpg", textBytes("../../outside.jpg"));
+    link.madeBy = kMadeOnUnix;
+    link.externalAttributes = 0120777ul << 16; // a symbolic link whose target is the entry's data
+    writeZip(m_archive, {open, link});
+
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+        const std::filesystem::path folder = m_folder / std::to_string(mask);
+        {
+            const ScopedUmask scoped(mask);
+            ASSERT_EQ(unzipArchive(m_archive, folder), UnzipResult::Done);
+        }
+        // Whatever the umask, others never get to write.
+        const mode_t expected = 0777 & ~mask & ~static_cast<mode_t>(S_IWOTH);
+        for (const ZipEntry& entry : {open, link}) {
+            struct stat info {};
+            ASSERT_EQ(::lstat((folder / entry.name).c_str(), &info), 0) << entry.name;
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << entry.name << " umask " << std::oct << mask;
+            EXPECT_EQ(info.st_mode & 07777, expected) << entry.name << " umask " << std::oct << mask;
+            EXPECT_EQ(fileBytes(folder / entry.name), entry.data) << entry.name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_temp.path() / "outside.jpg"));
 }
 
 TEST_F(PageArchiveTest, unzip_existingImages_areReplacedAndGetArchiveTimes) {
@@ -465,6 +459,116 @@ TEST_F(PageImage, readPageImage_duringUnpack_neverGivesPartOfAnImage) {
     EXPECT_EQ(broken, 0);
     EXPECT_GT(wholeReads, 0);
     EXPECT_EQ(filesBelow(m_run / "book_pic").size(), static_cast<std::size_t>(kEntries + 1));
+}
+
+// readArchiveEntry reads what the unpack would have written to the top of the folder.
+TEST_F(PageArchiveTest, readArchiveEntry_namesAsUnpacked_readTopLevelFilesOnly) {
+    ZipEntry gbk = fileEntry("\x81\x5C.jpg", textBytes("gbk name"));
+    ZipEntry utf8 = fileEntry("封面.jpg", textBytes("utf-8 name"));
+    utf8.flag = kUtf8Flag;
+    ZipEntry stored = fileEntry("stored.jpg", randomBytes(3000, 21));
+    stored.method = 0;
+    const std::vector<ZipEntry> entries = {fileEntry("40.jpg", textBytes("first forty")),
+                                           gbk,
+                                           utf8,
+                                           stored,
+                                           fileEntry("sub/42.jpg", textBytes("below")),
+                                           fileEntry("..\\44.jpg", textBytes("climbing")),
+                                           fileEntry("46.jpg/", {}),
+                                           fileEntry("40.jpg", textBytes("later forty")),
+                                           fileEntry("empty.jpg", {})};
+    writeZip(m_archive, entries);
+    const Bytes archive = fileBytes(m_archive);
+
+    const std::vector<std::pair<std::string, Bytes>> cases = {
+        {"40.jpg", textBytes("later forty")}, // the later of two, as on disk after an unpack
+        {"乗.jpg", textBytes("gbk name")},
+        {"封面.jpg", textBytes("utf-8 name")},
+        {"stored.jpg", stored.data},
+        {"42.jpg", {}},
+        {"sub/42.jpg", {}},
+        {"44.jpg", {}},
+        {"46.jpg", {}},
+        {"empty.jpg", {}},
+        {"missing.jpg", {}},
+        {"", {}},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(readArchiveEntry(archive, name), expected) << name;
+}
+
+TEST_F(PageArchiveTest, readArchiveEntry_damagedArchive_givesEmpty) {
+    const Bytes data = randomBytes(40000, 22);
+    writeZip(m_archive, {fileEntry("20.jpg", data), fileEntry("22.jpg", randomBytes(40000, 23))});
+    const Bytes good = fileBytes(m_archive);
+    ASSERT_EQ(readArchiveEntry(good, "20.jpg"), data);
+
+    Bytes flipped = good;
+    const std::size_t offset = entryDataOffset(flipped, "20.jpg");
+    ASSERT_NE(offset, 0u);
+    for (std::size_t i = 0; i < 4; ++i)
+        flipped[offset + 20 + i] ^= 0x5A;
+    const Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    const Bytes noCentralDirectory(good.begin(),
+                                   good.begin() + static_cast<std::ptrdiff_t>(good.size() - 30));
+    for (const Bytes& bad :
+         {flipped, truncated, noCentralDirectory, textBytes("PK\x03\x04 no archive"), Bytes{}})
+        EXPECT_TRUE(readArchiveEntry(bad, "20.jpg").empty());
+}
+
+class PageImageFallback : public RunDirFixture {
+  protected:
+    void TearDown() override {
+        setPageImageFallback({});
+        RunDirFixture::TearDown();
+    }
+};
+
+TEST_F(PageImageFallback, readPageImage_fileMissing_readsPageFromArchive) {
+    const std::vector<ZipEntry> entries = {
+        fileEntry("40.jpg", randomBytes(9000, 24)), fileEntry("\x81\x5C.jpg", textBytes("gbk page")),
+        fileEntry("sub/42.jpg", textBytes("below")), fileEntry("secret.jpg", textBytes("not a page text"))};
+    const Bytes archive = archiveBytes(entries);
+    unpackPageArchive(archive);
+    setPageImageFallback(archive);
+
+    putFile(m_run / "book_pic" / "40.jpg", textBytes("the file wins while it is there"));
+    Bytes buffer;
+    EXPECT_EQ(readPageImage(buffer, "40"), textBytes("the file wins while it is there"));
+
+    std::filesystem::remove(m_run / "book_pic" / "40.jpg");
+    std::filesystem::remove(m_run / "book_pic" / "乗.jpg");
+    EXPECT_EQ(readPageImage(buffer, "40"), entries[0].data);
+    EXPECT_EQ(buffer, entries[0].data);
+    EXPECT_EQ(readPageImage(buffer, "\x81\x5C"), textBytes("gbk page"));
+
+    // The refusals stand: nothing outside the top of the archive, as nothing outside book_pic.
+    for (const std::string page : {"74", "", "sub/42", "sub\\42", "../secret", "..\\secret", ".."}) {
+        EXPECT_TRUE(readPageImage(buffer, page).empty()) << page;
+        EXPECT_TRUE(buffer.empty()) << page;
+    }
+
+    setPageImageFallback({});
+    EXPECT_TRUE(readPageImage(buffer, "40").empty());
+}
+
+// The hand-over: the tool has unpacked its pages, then the player's clean-up empties book_pic; every page
+// still reads whole.
+TEST_F(PageImageFallback, readPageImage_afterCleanUp_readsEveryPage) {
+    std::vector<ZipEntry> entries;
+    for (int page = 0; page <= 72; page += 2)
+        entries.push_back(fileEntry(std::to_string(page) + ".jpg", randomBytes(20000, 400 + page)));
+    const Bytes archive = archiveBytes(entries);
+    unpackPageArchive(archive);
+    setPageImageFallback(archive);
+    ASSERT_GT(cleanPageFolder(m_run / "book_pic").deleted, 0);
+    ASSERT_TRUE(filesBelow(m_run / "book_pic").empty());
+
+    Bytes buffer;
+    for (int page = 0; page <= 72; page += 2)
+        EXPECT_EQ(readPageImage(buffer, std::to_string(page)),
+                  entries[static_cast<std::size_t>(page / 2)].data)
+            << page;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/page_archive.h"
 #include "common/paths.h"
+#include "tests/common_helpers/fifo_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,10 @@
 namespace zorvel {
 namespace {
 
+using testing::callWithFifo;
 using testing::fileBytes;
 using testing::filesBelow;
+using testing::makeFifo;
 using testing::putFile;
 using testing::randomBytes;
 using testing::TempFolder;
@@ -68,6 +72,14 @@ TEST_F(Paths, contentPath_gbkWithBackslashes_mapsBelowRunDir) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(contentPath(run, c.gbk).string(), c.expected) << c.expected;
+    // A run directory that GBK cannot spell stays as it is.
+    EXPECT_EQ(contentPath("/tmp/테스트/run", "\\dlls\\data.mdb").string(), "/tmp/테스트/run/dlls/data.mdb");
+}
+
+TEST_F(Paths, fileSystemPath_wholeGbkPath_keepsItsRootAndTrailBytes) {
+    EXPECT_EQ(fileSystemPath("/opt/\xBF\xCE\\flash\\swf\\\x81\x5C.swf").string(), "/opt/课/flash/swf/乗.swf");
+    EXPECT_EQ(fileSystemPath("flash\\a.swf").string(), "flash/a.swf");
+    EXPECT_EQ(fileSystemPath("").string(), "");
 }
 
 TEST_F(Paths, runDirectory_changedWhileRead_givesOneOfTheSetFolders) {
@@ -98,22 +110,59 @@ TEST(Files, readWholeFile_missingOrFolder_isEmpty) {
 TEST(Files, readersOfAFifoInPlaceOfAFile_giveEmptyWithoutWaitingForAWriter) {
     TempFolder temp;
     const std::filesystem::path fifo = temp.path() / "20.jpg";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::vector<std::function<bool()>> readers = {
-        [&] { return readWholeFile(fifo).empty(); },
-        [&] { return readIniValue(fifo, "s", "k").empty(); },
-        [&] { return !writeIniValue(fifo, "s", "k", "v"); },
+    ASSERT_TRUE(makeFifo(fifo));
+    const std::vector<std::pair<std::string, std::function<bool()>>> readers = {
+        {"readFile",
+         [&] {
+             Bytes bytes = textBytes("old");
+             return readFile(fifo, bytes) == ReadResult::Refused && bytes.empty();
+         }},
+        {"readWholeFile", [&] { return readWholeFile(fifo).empty(); }},
+        {"readIniValue", [&] { return readIniValue(fifo, "s", "k").empty(); }},
+        {"writeIniValue", [&] { return !writeIniValue(fifo, "s", "k", "v"); }},
+        {"unzipArchive", [&] { return unzipArchive(fifo, temp.path() / "book_pic") == UnzipResult::Failed; }},
     };
-    for (std::size_t i = 0; i < readers.size(); ++i) {
-        auto result = std::async(std::launch::async, readers[i]);
-        if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            // Let the blocked open go on, so that the test ends either way.
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) ::close(writer);
-            ADD_FAILURE() << "reader " << i << " waited for a writer";
-        }
-        EXPECT_TRUE(result.get()) << "reader " << i;
+    for (const auto& [name, reader] : readers)
+        EXPECT_TRUE(callWithFifo(fifo, name, reader)) << name;
+    EXPECT_TRUE(filesBelow(temp.path()).empty());
+}
+
+TEST(Files, readFile_regularMissingOrOther_givesItsResult) {
+    TempFolder temp;
+    putFile(temp.path() / "page.jpg", textBytes("jpeg"));
+    ::symlink("page.jpg", (temp.path() / "link.jpg").c_str());
+    struct Case {
+        const char* name;
+        ReadResult result;
+        const char* bytes;
+    };
+    for (const Case& c :
+         {Case{"page.jpg", ReadResult::Read, "jpeg"}, Case{"link.jpg", ReadResult::Read, "jpeg"},
+          Case{"missing.jpg", ReadResult::Missing, ""}, Case{"", ReadResult::Refused, ""}}) {
+        Bytes bytes = textBytes("stale");
+        EXPECT_EQ(readFile(temp.path() / c.name, bytes), c.result) << c.name;
+        EXPECT_EQ(bytes, textBytes(c.bytes)) << c.name;
     }
+    Bytes device;
+    EXPECT_EQ(readFile("/dev/zero", device), ReadResult::Refused);
+}
+
+TEST(Files, readFile_largerThanTheLimit_isRefused) {
+    TempFolder temp;
+    const std::filesystem::path file = temp.path() / "huge.mp3";
+    putFile(file, textBytes("12345"));
+    Bytes bytes;
+    EXPECT_EQ(readFile(file, bytes, 5), ReadResult::Read);
+    EXPECT_EQ(readFile(file, bytes, 4), ReadResult::Refused);
+    EXPECT_TRUE(bytes.empty());
+
+    // A sparse file just past the default limit takes no room on disk.
+    std::filesystem::resize_file(file, kMaxReadBytes + 1);
+    EXPECT_EQ(readFile(file, bytes), ReadResult::Refused);
+    EXPECT_TRUE(readWholeFile(file).empty());
+    std::filesystem::resize_file(file, kMaxReadBytes);
+    EXPECT_EQ(readFile(file, bytes), ReadResult::Read);
+    EXPECT_EQ(bytes.size(), kMaxReadBytes);
 }
 
 TEST(Files, writeThenRead_roundTripsAllBytes) {

@@ -58,6 +58,16 @@ bool isRunning(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
+// True once the process has ended and been reaped (no zombie left behind).
+bool isGoneWithin10s(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return !fs::exists(proc);
+}
+
 class ProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -199,11 +209,7 @@ TEST_F(ProcessTest, programThatNeverReportsReady_isLeftRunningAfterAboutOneSecon
 
     // Once it ends, nobody has to wait for it: it does not stay behind as a zombie.
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (fs::exists("/proc/" + std::to_string(pid)) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
+    EXPECT_TRUE(isGoneWithin10s(pid));
     m_started.clear();
 }
 
@@ -212,13 +218,33 @@ TEST_F(ProcessTest, programThatEndsAtOnce_givesTrueAndIsReaped) {
     ASSERT_TRUE(startProgram(ZORVEL_FAKE_PROGRAM));
     Report report = waitForReport();
     ASSERT_TRUE(report.count("pid"));
-    const std::string proc = "/proc/" + report["pid"];
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_FALSE(fs::exists(proc));
+    EXPECT_TRUE(isGoneWithin10s(static_cast<pid_t>(std::stol(report["pid"]))));
     m_started.clear();
+}
+
+TEST_F(ProcessTest, detachedProgram_getsItsArgumentsWholeInASessionOfItsOwn) {
+    ::setenv("FAKE_PROGRAM_MODE", "exit", 1);
+    const pid_t pid = startDetachedProgram(ZORVEL_FAKE_PROGRAM, {"a b;c", "/课 本/$HOME*.swf", ""});
+    ASSERT_GT(pid, 0);
+    Report report = waitForReport();
+    EXPECT_EQ(report["argc"], "4");
+    EXPECT_EQ(report["argv0"], ZORVEL_FAKE_PROGRAM);
+    EXPECT_EQ(report["argv1"], "a b;c");
+    EXPECT_EQ(report["argv2"], "/课 本/$HOME*.swf");
+    EXPECT_EQ(report["argv3"], "");
+    EXPECT_EQ(report["pid"], std::to_string(pid));
+    EXPECT_EQ(report["sid"], std::to_string(pid));
+
+    EXPECT_TRUE(isGoneWithin10s(pid));
+    m_started.clear();
+}
+
+TEST_F(ProcessTest, detachedProgramThatCannotBeStarted_givesMinusOne) {
+    const fs::path plainFile = m_root / "not executable";
+    std::ofstream(plainFile) << "#!/bin/sh\n";
+    for (const fs::path& path : {m_root / "missing", plainFile, m_root, fs::path()}) {
+        EXPECT_EQ(startDetachedProgram(path, {"x"}), -1) << path;
+    }
 }
 
 TEST(ProcessNotStarted, reportAndShowMode_doNothingHarmful) {

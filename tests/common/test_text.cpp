@@ -151,6 +151,18 @@ TEST(TextCuts, casesTable_clipAndCountBytes) {
     EXPECT_EQ(midText("", 1), "");
 }
 
+TEST(TextCuts, leftWholeCharacters_neverEndsInsideACharacter) {
+    const Text text = "ab" + kZhong + kTrail5C + "c"; // 7 bytes
+    EXPECT_EQ(leftWholeCharacters(text, 100), text);
+    EXPECT_EQ(leftWholeCharacters(text, 7), text);
+    EXPECT_EQ(leftWholeCharacters(text, 6), "ab" + kZhong + kTrail5C);
+    EXPECT_EQ(leftWholeCharacters(text, 5), "ab" + kZhong);
+    EXPECT_EQ(leftWholeCharacters(text, 3), "ab");
+    EXPECT_EQ(leftWholeCharacters(text, 0), "");
+    // A lead byte at the very end stands alone.
+    EXPECT_EQ(leftWholeCharacters("ab\xD6", 3), "ab\xD6");
+}
+
 TEST(TextFind, casesTable_givePositionsOrMinusOne) {
     const Text text = "ab" + kZhong + "ab";
     EXPECT_EQ(findText(text, "ab"), 1);

@@ -62,11 +62,15 @@ int main(int argc, char** argv) {
         std::string text;
         text += "argc=" + std::to_string(argc) + "\n";
         text += "argv0=" + std::string(argc > 0 ? argv[0] : "") + "\n";
+        for (int i = 1; i < argc; ++i) {
+            text += "argv" + std::to_string(i) + "=" + argv[i] + "\n";
+        }
         text += std::string("show=") +
                 (zorvel::requestedShowMode() == zorvel::ShowMode::Hidden ? "hidden" : "normal") + "\n";
         text += "readyfd=" + variable("ZORVEL_READY_FD") + "\n";
         text += "fds=" + openDescriptors() + "\n";
         text += "pid=" + std::to_string(::getpid()) + "\n";
+        text += "sid=" + std::to_string(::getsid(0)) + "\n";
         text += "cwd=" + std::filesystem::current_path().string() + "\n";
         writeAtomically(out, text);
     }

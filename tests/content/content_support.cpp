@@ -8,6 +8,8 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <lame/lame.h>
+#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 #include <unzip.h>
 
@@ -43,6 +45,10 @@ bool decompress(jpeg_decompress_struct* info, JpegError* error, const std::vecto
     jpeg_finish_decompress(info);
     return true;
 }
+
+struct HipCloser {
+    void operator()(hip_global_flags* hip) const { hip_decode_exit(hip); }
+};
 
 struct UnzipCloser {
     void operator()(void* file) const { unzClose(file); }
@@ -98,6 +104,51 @@ Picture decodeGif(const std::filesystem::path& file) {
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+DecodedSound decodeMp3(std::vector<std::uint8_t> bytes) {
+    std::unique_ptr<hip_global_flags, HipCloser> hip(hip_decode_init());
+    DecodedSound sound;
+    if (!hip) {
+        return sound;
+    }
+    std::vector<short> left(1 << 16), right(1 << 16);
+    for (std::size_t at = 0; at < bytes.size(); at += 1024) {
+        const std::size_t size = std::min<std::size_t>(1024, bytes.size() - at);
+        mp3data_struct header{};
+        // after a piece, empty calls take the frames still buffered
+        for (int n =
+                 hip_decode1_headers(hip.get(), bytes.data() + at, size, left.data(), right.data(), &header);
+             n > 0;
+             n = hip_decode1_headers(hip.get(), bytes.data() + at, 0, left.data(), right.data(), &header)) {
+            sound.samples.insert(sound.samples.end(), left.begin(), left.begin() + n);
+            if (header.header_parsed) {
+                sound.sampleRate = header.samplerate;
+            }
+        }
+    }
+    if (sound.sampleRate == 0) {
+        sound.samples.clear();
+    }
+    return sound;
+}
+
+std::optional<Database> openContent(std::optional<std::string> key) {
+    sqlite3* raw = nullptr;
+    const std::string file = runPath("dlls/data.mdb").string();
+    const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database db(raw, sqlite3_close);
+    if (opened != SQLITE_OK) {
+        return std::nullopt;
+    }
+    if (key && sqlite3_key(db.get(), key->data(), static_cast<int>(key->size())) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        return std::nullopt;
+    }
+    return db;
 }
 
 std::vector<ArchiveEntry> readArchive(const std::vector<std::uint8_t>& zip) {

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace zorvel::content_test {
 
@@ -37,6 +41,19 @@ Picture decodeJpeg(const std::vector<std::uint8_t>& bytes);
 Picture decodeGif(const std::filesystem::path& file);
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
+
+struct DecodedSound {
+    int sampleRate = 0;         // 0 when nothing could be decoded
+    std::vector<short> samples; // the first channel
+    double seconds() const { return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0; }
+};
+// What LAME's decoder gets out of an MP3, fed in pieces as a player would (it takes the bytes as
+// writable, hence the copy).
+DecodedSound decodeMp3(std::vector<std::uint8_t> bytes);
+
+using Database = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+// Opens the content database read-only with the given key (none when absent) and probes it.
+std::optional<Database> openContent(std::optional<std::string> key);
 
 struct ArchiveEntry {
     std::string name;

@@ -13,27 +13,6 @@
 namespace zorvel::content_test {
 namespace {
 
-using Database = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
-
-// Opens the content database read-only with the given key (none when absent) and probes it.
-std::optional<Database> openContent(std::optional<std::string> key) {
-    sqlite3* raw = nullptr;
-    const std::string file = runPath("dlls/data.mdb").string();
-    const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Database db(raw, sqlite3_close);
-    if (opened != SQLITE_OK) {
-        return std::nullopt;
-    }
-    if (key && sqlite3_key(db.get(), key->data(), static_cast<int>(key->size())) != SQLITE_OK) {
-        return std::nullopt;
-    }
-    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        return std::nullopt;
-    }
-    return db;
-}
-
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = sqlite3_column_text(statement, column);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -93,13 +72,15 @@ TEST_F(ContentDatabaseRows, regionTable_hasTheDeclaredColumnTypes) {
     }
 }
 
+// Times belong to the unit recordings: rows without a unit have none (checked with the recordings).
 TEST_F(ContentDatabaseRows, everyRegion_liesInsideThePageBoxWithWellFormedTimes) {
     sqlite3_stmt* raw = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(
-                  db(),
-                  "SELECT 课文页码, X1, Y1, X2, Y2, 英文, 中文, 开始时间, 结束时间, ID FROM 点读_听英点英_表",
-                  -1, &raw, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(
+            db(),
+            "SELECT 课文页码, X1, Y1, X2, Y2, 英文, 中文, 开始时间, 结束时间, ID, 单元 FROM 点读_听英点英_表",
+            -1, &raw, nullptr),
+        SQLITE_OK);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     std::map<int, int> perPage;
     int emptyChinese = 0;
@@ -115,6 +96,10 @@ TEST_F(ContentDatabaseRows, everyRegion_liesInsideThePageBoxWithWellFormedTimes)
         EXPECT_TRUE(0 <= y1 && y1 < y2 && y2 <= 671) << id;
         EXPECT_FALSE(columnText(raw, 5).empty()) << id;
         emptyChinese += columnText(raw, 6).empty();
+        if (sqlite3_column_type(raw, 10) == SQLITE_NULL) {
+            ++perPage[page];
+            continue;
+        }
         for (int column : {7, 8}) {
             const std::string t = columnText(raw, column);
             ASSERT_EQ(t.size(), 10u) << id;

@@ -2,12 +2,16 @@
 
 #include "content_support.h"
 
+#include "common/image_list.h"
 #include "common/text.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
 
 namespace zorvel::content_test {
 namespace {
@@ -28,16 +32,42 @@ int whitePixelsIn(const Picture& picture, int left, int top, int width, int heig
 
 TEST(ContentRunDirectory, everyContentFolderAndFile_exists) {
     for (const std::filesystem::path& root : {runDir(), installedRunDir()}) {
-        for (const char* folder : {"book_pic", "reg", "dlls", "sound", "gif", "flash/swf"}) {
+        for (const char* folder : {"book_pic", "reg", "dlls", "sound", "sound/单词", "gif", "flash/swf"}) {
             EXPECT_TRUE(std::filesystem::is_directory(root / folder)) << root << " " << folder;
         }
-        for (const char* file :
-             {"dlls/data.mdb", "reg/配置文件2.ini", "gif/背景.gif", "sound/翻书声.mp3", "sound/ok.mp3",
-              "sound/err.mp3", "sound/play_over.mp3", "sound/cs_ok.mp3", "sound/cs_err.mp3"}) {
+        for (const char* file : {"dlls/data.mdb", "reg/配置文件2.ini", "gif/背景.gif", "gif/正误图片组.eil",
+                                 "sound/翻书声.mp3", "sound/ok.mp3", "sound/err.mp3", "sound/play_over.mp3",
+                                 "sound/cs_ok.mp3", "sound/cs_err.mp3"}) {
             EXPECT_TRUE(std::filesystem::is_regular_file(root / file)) << root << " " << file;
             EXPECT_GT(std::filesystem::file_size(root / file), 0u) << root << " " << file;
         }
     }
+}
+
+TEST(ContentRunDirectory, markImageGroup_givesTheRightWrongAndNeutralMarks) {
+    const std::vector<std::uint8_t> group = readBytes(runPath("gif/正误图片组.eil"));
+    const MarkImage marks[] = {MarkImage::RightMark, MarkImage::WrongMark, MarkImage::NeutralMark};
+    std::vector<RgbaPicture> pictures;
+    for (MarkImage mark : marks) {
+        pictures.push_back(markGroupPicture(group, mark));
+        ASSERT_EQ(pictures.back().width, 128);
+        ASSERT_EQ(pictures.back().height, 144);
+        EXPECT_EQ(pictures.back().at(0, 0), 0xFFFFFFFFu) << "the background is masked onto white";
+        EXPECT_EQ(pictures.back().at(127, 143), 0xFFFFFFFFu);
+    }
+    EXPECT_TRUE(markGroupPicture(group, static_cast<MarkImage>(3)).isEmpty());
+    // Inside the disc, above the symbol: green for right, red for wrong, grey for neutral.
+    auto channels = [](std::uint32_t argb) {
+        return std::array<int, 3>{static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF),
+                                  static_cast<int>(argb & 0xFF)};
+    };
+    const auto right = channels(pictures[0].at(64, 24));
+    const auto wrong = channels(pictures[1].at(64, 24));
+    const auto neutral = channels(pictures[2].at(64, 24));
+    EXPECT_GT(right[1], right[0] + 30);
+    EXPECT_GT(wrong[0], wrong[1] + 30);
+    EXPECT_LT(std::abs(neutral[0] - neutral[2]), 30);
+    EXPECT_LT(neutral[0], 250);
 }
 
 TEST(ContentRunDirectory, iniFile_holdsOnlyThePasswordSettingInGbk) {

@@ -2,11 +2,7 @@
 
 #include "content_support.h"
 
-#include <lame/lame.h>
-
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace zorvel::content_test {
 namespace {
@@ -46,36 +42,15 @@ FrameScan scanFrames(const std::vector<std::uint8_t>& bytes) {
     return scan;
 }
 
-struct HipCloser {
-    void operator()(hip_global_flags* hip) const { hip_decode_exit(hip); }
-};
-
-// Seconds of audio that LAME's decoder gets out of the file.
-double decodedSeconds(std::vector<std::uint8_t> bytes, int sampleRate) {
-    std::unique_ptr<hip_global_flags, HipCloser> hip(hip_decode_init());
-    if (!hip || sampleRate == 0) {
-        return 0;
-    }
-    std::vector<short> left(1 << 20), right(1 << 20);
-    long samples = 0;
-    // feed in pieces, as a player would
-    for (std::size_t at = 0; at < bytes.size(); at += 1024) {
-        const std::size_t size = std::min<std::size_t>(1024, bytes.size() - at);
-        for (int n = hip_decode1(hip.get(), bytes.data() + at, size, left.data(), right.data()); n > 0;
-             n = hip_decode1(hip.get(), bytes.data() + at, 0, left.data(), right.data())) {
-            samples += n;
-        }
-    }
-    return static_cast<double>(samples) / sampleRate;
-}
-
 TEST(ContentSounds, everySound_isAShortRealMp3) {
     for (const char* name : {"翻书声.mp3", "ok.mp3", "err.mp3", "play_over.mp3", "cs_ok.mp3", "cs_err.mp3"}) {
         const std::vector<std::uint8_t> bytes = readBytes(runPath(std::string("sound/") + name));
         const FrameScan scan = scanFrames(bytes);
         EXPECT_TRUE(scan.contiguous) << name;
         EXPECT_GE(scan.frames, 10) << name;
-        const double seconds = decodedSeconds(bytes, scan.sampleRate);
+        const DecodedSound sound = decodeMp3(bytes);
+        EXPECT_EQ(sound.sampleRate, scan.sampleRate) << name;
+        const double seconds = sound.seconds();
         EXPECT_GT(seconds, 0.25) << name;
         EXPECT_LT(seconds, 3.0) << name;
     }

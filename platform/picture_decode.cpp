@@ -1,0 +1,118 @@
+#include "platform/picture_decode.h"
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace zorvel {
+
+namespace {
+
+constexpr unsigned kMaxSide = 16384;
+
+// libjpeg's default error handler prints and ends the program; ours jumps back to the setjmp of the
+// function that called into libjpeg. Those functions hold no C++ objects, so nothing is skipped.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void onJpegError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void onJpegMessage(j_common_ptr) {}
+
+struct JpegDecoder {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+};
+
+// Reads the header and starts decompression to 32-bit pixels. On false the decoder is already destroyed.
+bool startJpeg(JpegDecoder* decoder, const unsigned char* data, unsigned long size) {
+    decoder->info.err = jpeg_std_error(&decoder->errors.manager);
+    decoder->errors.manager.error_exit = onJpegError;
+    decoder->errors.manager.output_message = onJpegMessage;
+    if (setjmp(decoder->errors.jump)) {
+        jpeg_destroy_decompress(&decoder->info);
+        return false;
+    }
+    jpeg_create_decompress(&decoder->info);
+    jpeg_mem_src(&decoder->info, data, size);
+    jpeg_read_header(&decoder->info, TRUE);
+    // Byte order of QImage::Format_RGB32 on a little-endian machine; the alpha byte is 0xFF.
+    decoder->info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    jpeg_start_decompress(&decoder->info);
+    if (decoder->info.output_components != 4 || decoder->info.output_width > kMaxSide ||
+        decoder->info.output_height > kMaxSide) {
+        jpeg_destroy_decompress(&decoder->info);
+        return false;
+    }
+    return true;
+}
+
+// Decodes every row into pixels (rows of stride bytes) and destroys the decoder, also on failure.
+bool finishJpeg(JpegDecoder* decoder, unsigned char* pixels, long stride) {
+    if (setjmp(decoder->errors.jump)) {
+        jpeg_destroy_decompress(&decoder->info);
+        return false;
+    }
+    while (decoder->info.output_scanline < decoder->info.output_height) {
+        JSAMPROW row = pixels + static_cast<long>(decoder->info.output_scanline) * stride;
+        jpeg_read_scanlines(&decoder->info, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder->info);
+    jpeg_destroy_decompress(&decoder->info);
+    return true;
+}
+
+void abandonJpeg(JpegDecoder* decoder) {
+    jpeg_destroy_decompress(&decoder->info);
+}
+
+bool looksLikeJpeg(std::span<const unsigned char> bytes) {
+    return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+QImage decodeJpeg(std::span<const unsigned char> bytes) {
+    JpegDecoder decoder{};
+    if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return {};
+    QImage image(static_cast<int>(decoder.info.output_width), static_cast<int>(decoder.info.output_height),
+                 QImage::Format_RGB32);
+    if (image.isNull()) {
+        abandonJpeg(&decoder);
+        return {};
+    }
+    if (!finishJpeg(&decoder, image.bits(), static_cast<long>(image.bytesPerLine()))) return {};
+    return image;
+}
+
+QImage decodeWithQt(std::span<const unsigned char> bytes) {
+    QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    if (image.isNull() || image.width() > static_cast<int>(kMaxSide) ||
+        image.height() > static_cast<int>(kMaxSide))
+        return {};
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+} // namespace
+
+QImage decodePicture(std::span<const unsigned char> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
+    if (looksLikeJpeg(bytes)) {
+        QImage image = decodeJpeg(bytes);
+        if (!image.isNull()) return image;
+    }
+    return decodeWithQt(bytes);
+}
+
+QImage scalePicture(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    if (picture.size() == size) return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace zorvel

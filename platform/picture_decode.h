@@ -1,0 +1,21 @@
+#pragma once
+// Turning picture bytes into images ready to paint. Both functions touch no widget and may run on any
+// thread, so that pages can be prepared off the window thread.
+
+#include <QImage>
+#include <QSize>
+
+#include <span>
+
+namespace zorvel {
+
+// The picture in 32-bit form (QImage::Format_RGB32, or ARGB32 for pictures with transparency). JPEG is
+// decoded by libjpeg-turbo straight into 32-bit pixels; other formats (PNG, GIF, BMP) and JPEGs it cannot
+// decode (CMYK) go through Qt's readers. Null for empty, damaged or unknown bytes and for pictures larger
+// than 16384 pixels on a side; never ends the program.
+QImage decodePicture(std::span<const unsigned char> bytes);
+
+// The picture smoothly scaled to size (its aspect not kept), as the picture box shows it.
+QImage scalePicture(const QImage& picture, QSize size);
+
+} // namespace zorvel

@@ -1,0 +1,20 @@
+#include "platform/picture_file.h"
+
+#include "common/files.h"
+
+#include <QFile>
+
+#include <filesystem>
+
+namespace zorvel {
+
+QImage readPicture(const QString& resourceOrPath) {
+    if (resourceOrPath.isEmpty()) return {};
+    // Resources live in the program's memory: no file is opened for them.
+    if (resourceOrPath.startsWith(QLatin1Char(':'))) return QImage(resourceOrPath);
+    const Bytes bytes = readWholeFile(std::filesystem::path(QFile::encodeName(resourceOrPath).toStdString()));
+    if (bytes.empty()) return {};
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+} // namespace zorvel

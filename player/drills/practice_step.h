@@ -1,0 +1,140 @@
+#pragma once
+// What the practice rules (page drills, unit choice test, word tab) hand to their window handlers: an
+// ordered list of steps. A rule only decides; the handler carries the steps out one by one, in order,
+// and never reorders or skips them. Texts are GBK; control names are the form's own (UTF-8).
+
+#include "common/text.h"
+#include "platform/control_name.h"
+#include "player/player_globals.h" // PlayerMode
+
+#include <vector>
+
+namespace zorvel::practice {
+
+// Stored in step lists that tests compare: the numbers are fixed.
+enum class StepKind : int {
+    // Sound
+    StopSoundPlayback = 1, // the MP3 playback only; the media control is left alone
+    StopAndCloseMedia = 2, // stop 媒体播放_单词测试 (which rewinds it), then close it
+    PlaySound = 3,         // text: content path ("\sound\ok.mp3"), played once and not waited for
+    MediaOpen = 4,         // text: content path, opened in 媒体播放_单词测试
+    MediaPlayFrom = 5,     // value: position in milliseconds
+    MediaStop = 6,         // stop 媒体播放_单词测试 without closing it
+    StopSpeech = 7,        // purge the speech voice
+    // Waits
+    BlockingWait = 10,  // value: ms. The window thread sleeps; input stays queued until the handler returns
+    ProcessedWait = 11, // value: ms. Events are handled meanwhile, nested inside the running handler
+    // Program-wide state
+    SetMode = 20,             // value: PlayerMode
+    SetCurrentItem = 21,      // value
+    SetWrongAnswerCount = 22, // value
+    SetTestUnit = 23,         // text
+    // Controls
+    SetCaption = 30,    // control, text (an edit box: its text)
+    SetVisible = 31,    // control, value 1 shown / 0 hidden
+    SetEnabled = 32,    // control, value 1 / 0
+    SetLeft = 33,       // control, value: left; the top is kept
+    MoveTo = 34,        // control, value: left, value2: top
+    SetCurrentTab = 35, // control (a tab control), value: 0-based tab
+    Focus = 36,         // control
+    SetMark = 37,       // control (a mark picture box), value: Mark; the picture only, visibility kept
+    ShowMessage = 38,   // text: an OK box with the default title "信息："
+    // Routines of the player, run where the step stands
+    PresentItem = 50,        // value: k, presentItem(k) of click-to-read
+    HideUnitTestTabs = 51,   // hideUnitTestTabs
+    HideTranslations = 52,   // hideTranslations
+    LoadPageRegions = 53,    // loadPageRegions for currentPage
+    BuildDrill = 54,         // buildDrillItems over pageRegions, its result stored and its steps run
+    ResetAnimationList = 55, // resetAnimationList
+    ReadMarkImageGroup = 56, // markImageGroup := the bytes of "\gif\正误图片组.eil" (none when missing)
+    RunMoveTestControlsThread = 57, // start the worker, not waited for
+    ChooseChoiceUnit = 58,          // text: unit; what the choice test's unit button of that unit does
+    LoadChoiceTest = 59,            // readChoiceQuestions for testUnit, then loadChoiceQuestions
+    StartWordDictation = 60,        // startWordDictation over drillItems, its result stored and its steps run
+};
+
+// The pictures of the mark image group, by their index in it.
+enum class Mark : int { Right = 0, Wrong = 1, Neutral = 2 };
+
+struct Step {
+    StepKind kind = StepKind::StopSoundPlayback;
+    ControlName control = {};
+    Text text;
+    int value = 0;
+    int value2 = 0;
+
+    friend bool operator==(const Step&, const Step&) = default;
+};
+
+using Steps = std::vector<Step>;
+
+// A judgement whose waits process events comes in batches. The handler carries out every step of a
+// batch; a processed wait in it may run nested handlers that change the program-wide state. When next
+// is not Stage::Done (0), the handler then asks the rule's resume function for the next batch, which is
+// decided against the state as it is at that moment.
+template <typename Stage> struct Feedback {
+    Steps steps;
+    Stage next = Stage{};
+};
+
+// Runs a judgement to its end: carryOut(step) for every step, and resume(stage) for every further batch.
+// Safe to re-enter from a nested handler: each level keeps only its own batch.
+template <typename Stage, typename CarryOut, typename Resume>
+void runFeedback(Feedback<Stage> feedback, CarryOut&& carryOut, Resume&& resume) {
+    for (;;) {
+        for (const Step& step : feedback.steps)
+            carryOut(step);
+        if (feedback.next == Stage{}) return;
+        feedback = resume(feedback.next);
+    }
+}
+
+// Step makers, so that rules and tests read as the lists they build.
+Step stopSoundPlayback();
+Step stopAndCloseMedia();
+Step playSound(Text contentPath);
+Step mediaOpen(Text contentPath);
+Step mediaPlayFrom(int milliseconds);
+Step mediaStop();
+Step stopSpeech();
+Step blockingWait(int milliseconds);
+Step processedWait(int milliseconds);
+Step setMode(PlayerMode mode);
+Step setCurrentItem(int item);
+Step setWrongAnswerCount(int count);
+Step setTestUnit(Text unit);
+Step setCaption(ControlName control, Text text);
+Step setVisible(ControlName control, bool visible);
+Step setEnabled(ControlName control, bool enabled);
+Step setLeft(ControlName control, int left);
+Step moveTo(ControlName control, int left, int top);
+Step setCurrentTab(ControlName control, int tab);
+Step focus(ControlName control);
+Step setMark(ControlName control, Mark mark);
+Step showMessage(Text text);
+Step presentItem(int k);
+Step chooseChoiceUnit(Text unit);
+// The routines without a payload: HideUnitTestTabs to LoadChoiceTest, StartWordDictation.
+Step routine(StepKind kind);
+
+// The controls that the practice rules name, declared under the form's own names.
+namespace controls {
+ZORVEL_CONTROL(图片框_页缝);
+ZORVEL_CONTROL(标签_看中找英题目);
+ZORVEL_CONTROL(图片框_版权显示);
+ZORVEL_CONTROL(选择夹_单元测试);
+ZORVEL_CONTROL(标签_选择题目显示);
+ZORVEL_CONTROL(标签_正确选项);
+ZORVEL_CONTROL(标签_选择A);
+ZORVEL_CONTROL(标签_选择B);
+ZORVEL_CONTROL(标签_选择C);
+ZORVEL_CONTROL(图片框_正误_选择);
+ZORVEL_CONTROL(标签_第几单元提示_选择);
+ZORVEL_CONTROL(标签_单词中文);
+ZORVEL_CONTROL(编辑框_单词英文);
+ZORVEL_CONTROL(按钮_单词测试_判断);
+ZORVEL_CONTROL(图片框_正误);
+ZORVEL_CONTROL(标签_第几单元提示);
+} // namespace controls
+
+} // namespace zorvel::practice

@@ -1,0 +1,154 @@
+#include "player/word_tab/word_tab_rules.h"
+
+#include "player/drills/drill_rules.h"
+#include "player/regions/page_regions.h"
+
+namespace zorvel {
+
+namespace c = practice::controls;
+using practice::StepKind;
+using practice::Steps;
+
+namespace {
+
+const TextRow* itemAt(const TextTable& items, int k) {
+    if (k < 1 || k > static_cast<int>(items.size())) return nullptr;
+    return &items[static_cast<std::size_t>(k - 1)];
+}
+
+const Text& field(const TextRow& row, PageRegionField index) {
+    static const Text empty;
+    return index < row.size() ? row[index] : empty;
+}
+
+void append(Steps& steps, const Steps& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+}
+
+// The next item's Chinese and sound, with the entry focused.
+Steps presentWord(const TextRow& item) {
+    Steps steps{practice::setCaption(c::标签_单词中文, field(item, kRegionChinese))};
+    append(steps, wordSoundSteps(item));
+    steps.push_back(practice::focus(c::编辑框_单词英文));
+    return steps;
+}
+
+} // namespace
+
+Steps wordUnitSteps(std::string_view unit) {
+    return {
+        practice::setTestUnit(Text(unit)),
+        practice::setCaption(c::标签_第几单元提示, testUnitCaption(unit)),
+        practice::stopAndCloseMedia(),
+        practice::setEnabled(c::编辑框_单词英文, true),
+        practice::focus(c::编辑框_单词英文),
+        practice::setEnabled(c::按钮_单词测试_判断, true),
+        practice::routine(StepKind::LoadPageRegions),
+        practice::routine(StepKind::BuildDrill),
+        practice::routine(StepKind::StartWordDictation),
+    };
+}
+
+bool isDictationCheckKey(int keyCode) {
+    return keyCode == kDictationCheckKey;
+}
+
+Text trimDictationEntry(std::string_view entry) {
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t begin = none;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < entry.size();) {
+        const auto lead = static_cast<unsigned char>(entry[i]);
+        const std::size_t length = lead >= 0x81 && lead <= 0xFE && i + 1 < entry.size() ? 2 : 1;
+        const bool blank =
+            length == 1 ? lead == ' ' : lead == 0xA1 && static_cast<unsigned char>(entry[i + 1]) == 0xA1;
+        if (!blank) {
+            if (begin == none) begin = i;
+            end = i + length;
+        }
+        i += length;
+    }
+    return begin == none ? Text() : Text(entry.substr(begin, end - begin));
+}
+
+Text wordSoundPath(std::string_view unit) {
+    static const Text folder = utf8ToGbk("\\sound\\单词\\");
+    return folder + Text(unit) + ".mp3";
+}
+
+Steps wordSoundSteps(const TextRow& item) {
+    const int duration = textToInt(field(item, kRegionDurationMs));
+    if (duration <= 0) return {};
+    return {practice::mediaOpen(wordSoundPath(field(item, kRegionUnit))),
+            practice::mediaPlayFrom(textToInt(field(item, kRegionStartMs))),
+            practice::processedWait(duration), practice::mediaStop()};
+}
+
+WordStart startWordDictation(const TextTable& drillItems) {
+    WordStart start{drillItems, {practice::setWrongAnswerCount(0)}};
+    const TextRow* first = itemAt(start.wordItems, 1);
+    if (!first) {
+        start.steps.push_back(
+            practice::setCaption(c::标签_单词中文, drillRefusalMessage(PlayerMode::ListenFindWord)));
+        return start;
+    }
+    Steps sound = wordSoundSteps(*first);
+    start.steps.push_back(practice::setCaption(c::标签_单词中文, field(*first, kRegionChinese)));
+    if (!sound.empty()) start.steps.push_back(practice::stopSpeech());
+    append(start.steps, sound);
+    return start;
+}
+
+practice::Feedback<WordStage> checkWordAnswer(const WordView& view, std::string_view entryText) {
+    const TextRow* item = itemAt(view.wordItems, view.currentItem);
+    if (!item) return {};
+    practice::Feedback<WordStage> feedback;
+    Steps& steps = feedback.steps;
+    steps.push_back(practice::setMark(c::图片框_正误, practice::Mark::Wrong));
+    if (sameText(trimDictationEntry(entryText), field(*item, kRegionEnglish))) {
+        append(steps, {practice::setMark(c::图片框_正误, practice::Mark::Right),
+                       practice::setVisible(c::图片框_正误, true), practice::processedWait(kWordMarkWait)});
+        feedback.next = WordStage::AfterRightWait;
+        return feedback;
+    }
+    append(steps, {practice::setMark(c::图片框_正误, practice::Mark::Wrong),
+                   practice::setVisible(c::图片框_正误, true),
+                   practice::setWrongAnswerCount(view.wrongAnswerCount + 1),
+                   practice::setCaption(c::标签_看中找英题目, field(*item, kRegionChinese))});
+    append(steps, wordSoundSteps(*item));
+    steps.push_back(practice::processedWait(kWordMarkWait));
+    feedback.next = WordStage::AfterWrongWait;
+    return feedback;
+}
+
+practice::Feedback<WordStage> resumeWordCheck(WordStage stage, const WordView& view) {
+    if (stage == WordStage::Done) return {};
+    practice::Feedback<WordStage> feedback{
+        {practice::setVisible(c::图片框_正误, false), practice::setCaption(c::编辑框_单词英文, Text())}};
+    Steps& steps = feedback.steps;
+    if (stage == WordStage::AfterRightWait) {
+        if (view.currentItem >= static_cast<int>(view.wordItems.size())) {
+            static const Text again = utf8ToGbk("你还想测试第几单元的单词?");
+            static const Text finished = utf8ToGbk("这个单元的单词听写完成!");
+            append(steps,
+                   {practice::setCaption(c::标签_单词中文, again),
+                    practice::setEnabled(c::编辑框_单词英文, false),
+                    practice::setEnabled(c::按钮_单词测试_判断, false), practice::showMessage(finished)});
+        } else if (const TextRow* next = itemAt(view.wordItems, view.currentItem + 1)) {
+            steps.push_back(practice::setCurrentItem(view.currentItem + 1));
+            append(steps, presentWord(*next));
+        }
+        return feedback;
+    }
+    const TextRow* item = itemAt(view.wordItems, view.currentItem);
+    if (view.wrongAnswerCount > kWordHintAfter && item) {
+        static const Text hint = utf8ToGbk("提示答案:");
+        append(steps, {practice::setCaption(c::编辑框_单词英文, hint + field(*item, kRegionEnglish)),
+                       practice::processedWait(kWordHintWait), practice::setWrongAnswerCount(0),
+                       practice::setCaption(c::编辑框_单词英文, Text())});
+    }
+    steps.push_back(practice::focus(c::编辑框_单词英文));
+    return feedback;
+}
+
+} // namespace zorvel

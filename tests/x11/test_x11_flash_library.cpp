@@ -1,0 +1,145 @@
+// Our Flash-playing library (dlls/playswf.so) through the player's binding, on a real X server: a
+// stand-in SWF player built for the tests and named in the setting shows a window with a title of its
+// own; the library starts it on the picked file and gives the window the title the player searches for.
+
+#include "common/animation_files.h"
+#include "common/paths.h"
+#include "platform/flash_library.h"
+#include "platform/window_search.h"
+#include "tests/platform/flash_test_support.h"
+#include "tests/platform/test_gui_support.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+// Last: Xlib defines macros that clash with the headers above.
+#include "tests/x11/x11_window_support.h"
+
+using namespace zorvel;
+using zorvel::testing::FlashRunDirectory;
+using zorvel::testing::OuterGeometry;
+using zorvel::testing::Report;
+using zorvel::testing::ScopedVariable;
+using zorvel::testing::TestWindows;
+using zorvel::testing::uniqueTitlePart;
+using zorvel::testing::waitForReport;
+namespace fs = std::filesystem;
+
+namespace {
+
+class X11FlashLibrary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(m_windows.display(), nullptr) << "these tests need an X server (run them under Xvfb)";
+        fs::copy_file(ZORVEL_PLAYSWF_LIBRARY, m_run.below("dlls/playswf.so"));
+        ASSERT_TRUE(m_run.setPlayer(utf8ToGbk(ZORVEL_STANDIN_SWF_PLAYER)));
+    }
+    void TearDown() override {
+        // Only the stand-in this test started is ended: the process id must still belong to it.
+        const Report report = waitForReportIfAny();
+        const auto pid = report.find("pid");
+        if (pid == report.end()) return;
+        const Bytes cmdline = zorvel::testing::fileBytes("/proc/" + pid->second + "/cmdline");
+        if (std::string(cmdline.begin(), cmdline.end()).find("standin_swf_player") != std::string::npos) {
+            ::kill(std::stoi(pid->second), SIGTERM);
+        }
+    }
+
+    Report waitForReportIfAny() const {
+        return fs::exists(reportFile()) ? waitForReport(reportFile()) : Report();
+    }
+    fs::path reportFile() const { return m_run.below("standin.txt"); }
+
+    // The full GBK path the player hands over for a file of the table.
+    Text animationPath(const Text& name) const {
+        setRunDirectory(m_run.path());
+        Text path = animationFilePath(name);
+        setRunDirectory({});
+        return path;
+    }
+
+    FlashRunDirectory m_run;
+    TestWindows m_windows;
+    ScopedVariable m_out{"STANDIN_PLAYER_OUT", reportFile().string()};
+    FlashLibrary m_library{m_run.below("dlls/playswf.so")};
+};
+
+} // namespace
+
+TEST_F(X11FlashLibrary, pick_startsThePlayerOnThePathAndItsWindowGetsTheTitle) {
+    const Text name = animationFilesOfUnit(unitTextOfPage(10)).back(); // "Unit 1课文朗读.swf"
+    ASSERT_EQ(m_library.play(animationPath(name)).status, FlashCallStatus::Called);
+
+    // A missing .swf file is handed on all the same.
+    Report report = waitForReport(reportFile());
+    EXPECT_EQ(report["argc"], "2");
+    EXPECT_EQ(report["argv1"], (m_run.path() / "flash" / "swf" / gbkToUtf8(name)).string());
+
+    // The call returns once the window is there and titled: the player searches for it at once.
+    const Text title = "Adobe Flash Player 11 - " + name;
+    const WindowHandle window = findWindowByTitle(title);
+    ASSERT_NE(window, 0);
+    EXPECT_EQ(getWindowTitle(window), title);
+    const auto id = static_cast<Window>(window);
+    EXPECT_EQ(m_windows.netTitle(id), gbkToUtf8(title));
+    EXPECT_EQ(m_windows.wmName(id), gbkToUtf8(title));
+    // The mapped window, not the unmapped leader of the same process.
+    EXPECT_EQ(m_windows.geometry(id), (OuterGeometry{100, 100, 320, 240}));
+
+    EXPECT_TRUE(moveWindowKeepSize(window, 40 + 5, 60 + 185));
+    EXPECT_EQ(m_windows.geometryOnceAt(id, 245, 45), (OuterGeometry{245, 45, 320, 240}));
+}
+
+TEST_F(X11FlashLibrary, playerWindowThatHasTheTitleAlready_keepsIt) {
+    const std::string own = "Adobe Flash Player 11 " + uniqueTitlePart("own");
+    ScopedVariable title("STANDIN_PLAYER_TITLE", own);
+    const Text name = animationFilesOfUnit(unitTextOfPage(42)).front();
+    ASSERT_EQ(m_library.play(animationPath(name)).status, FlashCallStatus::Called);
+
+    const WindowHandle window = findWindowByTitle(own);
+    ASSERT_NE(window, 0);
+    EXPECT_EQ(m_windows.netTitle(static_cast<Window>(window)), own);
+    EXPECT_EQ(findWindowByTitle("Adobe Flash Player 11 - " + name), 0);
+}
+
+TEST_F(X11FlashLibrary, playerThatEndsWithoutAWindow_returnsAndTellsNothing) {
+    ScopedVariable mode("STANDIN_PLAYER_MODE", "exit");
+    ::testing::internal::CaptureStderr();
+    const FlashCallResult result = m_library.play(animationPath(animationFileTable()[12]));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.status, FlashCallStatus::Called);
+    EXPECT_EQ(waitForReport(reportFile())["argc"], "2");
+    EXPECT_EQ(told, "");
+}
+
+TEST_F(X11FlashLibrary, noPlayer_theLearnerIsToldInAMessageBoxAndTheCallReturns) {
+    zorvel::testing::guiApplication();
+    ASSERT_TRUE(m_run.setPlayer(""));
+    ScopedVariable path("PATH", m_run.below("flash").string());
+    QString shown;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                shown = box->text();
+                box->accept();
+            }
+        }
+    });
+    closer.start();
+    const FlashCallResult result = m_library.play(animationPath(animationFileTable()[0]));
+    closer.stop();
+    EXPECT_EQ(result.status, FlashCallStatus::Called);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("无法播放动画"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("[动画]"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("播放器="))) << shown.toStdString();
+    EXPECT_FALSE(fs::exists(reportFile()));
+}
