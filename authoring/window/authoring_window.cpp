@@ -9,12 +9,15 @@
 #include "authoring/window/authoring_form.h"
 #include "common/ini.h"
 #include "common/page_archive.h"
+#include "common/page_folder.h"
 #include "common/page_image.h"
 #include "common/paths.h"
 #include "common/process.h"
 #include "common/region_table.h"
 #include "platform/list_controls.h"
 #include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/picture_decode.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
 
@@ -23,6 +26,8 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QTreeWidget>
+
+#include <thread>
 
 namespace zorvel {
 
@@ -97,10 +102,15 @@ void selectPageByText(AuthoringWindow& window, const Text& text) {
 void onAuthoringWindowCreated(AuthoringWindow& window) {
     // 1.
     window.move(window.x(), 0);
-    // 2. To its end before any input. The player empties book_pic when it closes, right after starting the
-    // tool: a page whose file is gone is read from this same archive.
+    // 2. To its end before any input; worker threads inflate the entries while this thread waits. The player
+    // empties book_pic when it closes, right after starting the tool: a page whose file is gone is read from
+    // this same archive.
     setPageImageFallback(window.pageArchive());
-    unpackPageArchive(window.pageArchive());
+    {
+        // Held until the last image is written: the clean-up waits for it and never deletes halfway.
+        PageFolderLock lock = lockPageFolder();
+        unpackPageArchive(window.pageArchive(), std::thread::hardware_concurrency());
+    }
     // 3. Not sorted; nothing selected yet.
     if (auto* pages = window.get<QComboBox>(组合框_页码)) {
         for (int page = kFirstPage; page <= kLastPage; page += 2)
@@ -128,9 +138,14 @@ void onAuthoringWindowCreated(AuthoringWindow& window) {
 void refreshPage(AuthoringWindow& window) {
     // 1.
     const Text page = currentPage(window);
-    // 2. A missing image leaves the box without a picture.
+    // 2. A missing image leaves the box without a picture. It is scaled to the box here, once, so that the
+    // paint that follows only copies it.
     const Bytes picture = readPageImage(window.globals().pageImageBytes, page);
-    setPictureBytes(window.control(图片框_底图), picture);
+    if (auto* box = window.get<PictureBox>(图片框_底图)) {
+        const QImage image = decodePicture(picture);
+        const QSize client = box->clientSize();
+        box->setPicture(image, image.isNull() || client.isEmpty() ? QImage() : scalePicture(image, client));
+    }
     // 3.
     auto* list = window.get<QTreeWidget>(超级列表框1);
     clearList(list);

@@ -4,6 +4,7 @@
 #include "authoring_test_support.h"
 
 #include "common/page_archive.h"
+#include "common/page_folder.h"
 
 #include <atomic>
 #include <filesystem>
@@ -23,22 +24,20 @@ TEST_F(HandOver, cleanUpRightAfterTheUnpack_everyPageStillDisplays) {
     const fs::path folder = m_run.path() / "book_pic";
     for (const auto& entry : fs::directory_iterator(folder))
         fs::remove(entry.path());
-    // The clean-up waits for the last entry of the stored order, then deletes every file of the folder, as
-    // the player's hidden clean-up process does.
-    std::atomic<bool> emptied{false};
+    // The player's clean-up, started once the unpack has begun (the archive is written first): it waits
+    // for the unpack's lock and then deletes every file of the folder while the tool goes on starting.
     std::atomic<bool> giveUp{false};
+    PageFolderCleanup cleaned;
     std::thread cleanUp([&] {
-        while (!giveUp && !fs::exists(folder / "18.jpg"))
+        while (!giveUp && !fs::exists(folder / "allpic.zip"))
             std::this_thread::yield();
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(folder, ignored))
-            fs::remove(entry.path(), ignored);
-        emptied = true;
+        cleaned = cleanPageFolder(folder);
     });
     startWindow(embeddedPageArchive());
     giveUp = true;
     cleanUp.join();
-    ASSERT_TRUE(emptied);
+    EXPECT_TRUE(cleaned.lockWasHeld);
+    EXPECT_GE(cleaned.deleted, 40); // the 39 images and allpic.zip
     EXPECT_FALSE(fs::exists(folder / "20.jpg"));
 
     for (int page = 2; page <= 70; page += 2) {
