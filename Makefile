@@ -31,6 +31,8 @@ bench: build
 	@$(BUILD_DIR)/bench/bench_startup --product-size
 	@$(BUILD_DIR)/bench/bench_click
 	@$(BUILD_DIR)/bench/bench_page_picture
+	@$(BUILD_DIR)/bench/bench_tool_startup
+	@$(BUILD_DIR)/bench/bench_refresh_page
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
