@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QTest>
 
 #include "platform/waits.h"
 
@@ -218,6 +219,32 @@ TEST_F(CornerMarkers, frameFromBottomRight_withTheTopLineRightOfTheMarker_showsL
     EXPECT_TRUE(warning().empty());
     EXPECT_EQ(place(标签1), QRect(600, 300, 0, 2));
     EXPECT_EQ(place(标签3).height(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Through the platform's own mouse events (the window system's road, with its implicit grab), not events
+// sent straight to the marker: after the drag the next click reaches the control under the pointer.
+TEST_F(CornerMarkers, dragThroughTheWindowSystem_thenAClickElsewhere_reachesItsControl) {
+    QWidget* marker = control(标签_左上);
+    QWidget* page = control(图片框_底图);
+    const QPoint target = page->contentsRect().topLeft() + QPoint(300, 150) + QPoint(10, 10);
+    QTimer::singleShot(0, page, [page, target] {
+        QTest::mouseMove(page, target);
+        QTest::mouseRelease(page, Qt::LeftButton, {}, target);
+    });
+    QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(place(标签_左上).topLeft(), QPoint(300, 150));
+    EXPECT_TRUE(window().dragTimer().isRunning());
+
+    int resets = 0;
+    QObject::connect(qobject_cast<QAbstractButton*>(control(超级按钮_定位框复位)), &QAbstractButton::clicked,
+                     [&] { ++resets; });
+    QTest::mouseClick(control(超级按钮_定位框复位), Qt::LeftButton);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(place(标签_左上).topLeft(), QPoint(412, 192));
 }
 
 } // namespace
