@@ -74,6 +74,7 @@ TEST_F(RegionStoring, add_withoutAnyDrag_storesTheStartRectangle) {
 }
 
 struct TextsCase {
+    const char* name;
     const char* english;
     const char* chinese;
     bool stored;
@@ -111,9 +112,12 @@ TEST_P(EnteredTexts, addAndModify_refuseOnlyTextsWithoutAnyCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EnteredTexts,
-                         ::testing::Values(TextsCase{"", "中文", false}, TextsCase{"English", "", false},
-                                           TextsCase{"", "", false}, TextsCase{"   ", " ", true},
-                                           TextsCase{"输入英文", "输入中文", true}));
+                         ::testing::Values(TextsCase{"noEnglish", "", "中文", false},
+                                           TextsCase{"noChinese", "English", "", false},
+                                           TextsCase{"neither", "", "", false},
+                                           TextsCase{"spacesOnly", "   ", " ", true},
+                                           TextsCase{"initialTexts", "输入英文", "输入中文", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegionStoring, crossedMarkers_areStoredCrossed) {
     placeMarkers({600, 400}, {300, 260});
@@ -178,6 +182,7 @@ TEST_F(RegionStoring, selectingALine_loadsMarkersFramePanelTextsAndPage_storingA
 }
 
 struct CrossedRowCase {
+    const char* name;
     RegionRect rect;
     const char* warning;
 };
@@ -194,8 +199,9 @@ TEST_P(CrossedRow, selectingIt_leavesTheLastWarningAndTheFrame_butPlacesThePanel
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CrossedRow,
-                         ::testing::Values(CrossedRowCase{{500, 400, 600, 300}, "太靠上了"},
-                                           CrossedRowCase{{500, 300, 400, 400}, "太靠左了"}));
+                         ::testing::Values(CrossedRowCase{"bothWays", {500, 400, 600, 300}, "太靠上了"},
+                                           CrossedRowCase{"sidewaysOnly", {500, 300, 400, 400}, "太靠左了"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegionStoring, modifyWithoutASelectedLine_saysSoBeforeTheEmptyTest_andStoresNothing) {
     insertRow(kPage, "Keep.", "留。", {1, 2, 3, 4});

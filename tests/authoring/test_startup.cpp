@@ -106,6 +106,7 @@ TEST_F(ToolStartup, listView_thirteenColumnsWithTheirTitlesAndWidths_hiddenOnesA
 }
 
 struct RememberedPageCase {
+    const char* name;
     const char* stored; // null: no INI value at all
     int selectedIndex;  // -1: nothing selected
 };
@@ -125,14 +126,15 @@ TEST_P(RememberedToolPage, startWindow_selectsTheFirstItemBeginningWithTheStored
 }
 
 INSTANTIATE_TEST_SUITE_P(IniCases, RememberedToolPage,
-                         ::testing::Values(RememberedPageCase{"4", 1},   // "4", not "40"
-                                           RememberedPageCase{"3", 14},  // "30"
-                                           RememberedPageCase{"40", 19}, //
-                                           RememberedPageCase{"0", -1},  //
-                                           RememberedPageCase{"72", -1}, //
-                                           RememberedPageCase{"02", -1}, //
-                                           RememberedPageCase{"", -1},   //
-                                           RememberedPageCase{nullptr, -1}));
+                         ::testing::Values(RememberedPageCase{"four_selects4Not40", "4", 1},
+                                           RememberedPageCase{"three_selects30", "3", 14},
+                                           RememberedPageCase{"forty_selects40", "40", 19},
+                                           RememberedPageCase{"zero_selectsNothing", "0", -1},
+                                           RememberedPageCase{"seventyTwo_selectsNothing", "72", -1},
+                                           RememberedPageCase{"zeroTwo_selectsNothing", "02", -1},
+                                           RememberedPageCase{"empty_selectsNothing", "", -1},
+                                           RememberedPageCase{"missing_selectsNothing", nullptr, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolStartup, refreshPage_showsTheImageAndListsTheRowsInTheDatabasesOrder) {
     setRememberedPage("40");
