@@ -1,6 +1,6 @@
 // The click road, timed: loading a page of 20 regions, and a click on a region until its sentence reaches
-// the audio device, with the real espeak-ng voice and the real SDL device (the dummy driver unless
-// SDL_AUDIODRIVER says otherwise; like a sound card it asks for one buffer per buffer period).
+// the audio device, with the start-up voice (whose English goes to Flite) and the real SDL device (the
+// dummy driver unless SDL_AUDIODRIVER says otherwise; like a sound card it asks for one buffer per period).
 //
 // Targets: loadPageRegions for 20 regions < 3 ms (median); release of a hit to the first speech sample
 // handed to the audio device < 10 ms (median), with a device buffer of at most 1024 frames; a stop
@@ -19,8 +19,10 @@
 // that carries no more speech.
 
 #include "bench/bench_run_directory.h"
+#include "bench/bench_stats.h"
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/region_table.h"
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/speech.h"
@@ -53,6 +55,7 @@
 
 namespace {
 
+using namespace zorvel::bench;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -65,35 +68,6 @@ constexpr int kMaxBufferFrames = 1024;
 // Six words; every region reads the same sentence, region 1 is the one clicked.
 constexpr const char* kSentence = "Good morning, how are you today?";
 constexpr const char* kChinese = "早上好，你今天好吗？";
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Spread {
-    double median = 0;
-    double p90 = 0;
-    double largest = 0;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    Spread s;
-    if (values.empty()) return s;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    s.p90 = values[static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(n))) - 1];
-    s.largest = values.back();
-    return s;
-}
-
-void printSpread(const char* what, const std::vector<double>& values, double target = 0) {
-    const Spread s = spreadOf(values);
-    std::printf("%-58s median %7.3f ms, p90 %7.3f ms, largest %7.3f ms (n=%zu)", what, s.median, s.p90,
-                s.largest, values.size());
-    if (target > 0) std::printf("  target < %.0f ms%s", target, s.median < target ? "" : "  MISSED");
-    std::printf("\n");
-}
 
 // Waits, keeping the window thread's events going, until done() or the deadline; false at the deadline.
 template <class Done> bool waitUntil(Done done, std::chrono::milliseconds deadline = 5s) {
@@ -110,10 +84,13 @@ template <class Done> bool waitUntil(Done done, std::chrono::milliseconds deadli
 // picture. Rows already on that page are removed first.
 bool writeRegions(zorvel::Connection& connection) {
     using namespace zorvel;
+    namespace rt = region_table;
     // Statements are GBK, like every text of the program.
-    if (!connection.execute(utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"),
-                            {static_cast<long long>(kPage)}))
+    if (!connection.execute(regionTableText(rt::kDeletePageStatement), {static_cast<long long>(kPage)}))
         return false;
+    const Text insert =
+        utf8ToGbk(rt::insertStatement({rt::kUnit, rt::kPage, rt::kSerial, rt::kEnglish, rt::kChinese,
+                                       rt::kMp3, rt::kX1, rt::kY1, rt::kX2, rt::kY2}));
     for (int i = 0; i < kRegions; ++i) {
         const long long x1 = 40 + (i / 10) * 480;
         const long long y1 = 30 + (i % 10) * 62;
@@ -127,11 +104,7 @@ bool writeRegions(zorvel::Connection& connection) {
                                y1,
                                static_cast<double>(x1 + 420),
                                static_cast<double>(y1 + 40)};
-        if (!connection.execute(
-                utf8ToGbk("insert into 点读_听英点英_表 (单元, 课文页码, 序号, 英文, 中文, mp3, "
-                          "X1, Y1, X2, Y2) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                params))
-            return false;
+        if (!connection.execute(insert, params)) return false;
     }
     return true;
 }
@@ -206,8 +179,8 @@ int main(int argc, char* argv[]) {
         printSpread("  then the events it leaves (repaint), not counted:", loadEvents);
 
         // (b) a click on region 1 until its sentence reaches the device.
-        AudioOutput* audio = globals.audio.get();
-        SpeechVoice* voice = globals.speechVoice.get();
+        AudioOutput* audio = globals.devices.audio.get();
+        SpeechVoice* voice = globals.devices.speechVoice.get();
         if (!audio || !audio->hasDevice() || !voiceAvailable(voice)) {
             std::printf("click: no audio device or no speech engine; not timed\n");
         } else {

@@ -16,6 +16,7 @@
 // Without a display it runs on Qt's offscreen platform; SDL audio goes to the dummy driver unless set.
 
 #include "bench/bench_archive.h"
+#include "bench/bench_process.h"
 #include "bench/bench_run_directory.h"
 #include "common/files.h"
 #include "common/ini.h"
@@ -26,6 +27,7 @@
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QApplication>
@@ -62,16 +64,6 @@ constexpr std::size_t kTicksToPlayerWindow = 24;
 
 double millisecondsSince(Clock::time_point start, Clock::time_point at) {
     return std::chrono::duration<double, std::milli>(at - start).count();
-}
-
-// A field of /proc/self/status in MB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-double statusMegabytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
-    return -1;
 }
 
 struct Figures {
@@ -319,10 +311,11 @@ int main(int argc, char* argv[]) {
             // Let the first paint and the splash's close go through.
             QTimer::singleShot(200, [&] {
                 figures.pageShown = Clock::now();
-                if (auto* page = playerWindow ? playerWindow->get<PictureBox>("图片框_底图") : nullptr)
+                if (auto* page =
+                        playerWindow ? playerWindow->get<PictureBox>(player_controls::图片框_底图) : nullptr)
                     figures.pageImageShown = page->hasPicture();
-                figures.rssMb = statusMegabytes("VmRSS");
-                figures.peakRssMb = statusMegabytes("VmHWM");
+                figures.rssMb = bench::statusMegabytes("VmRSS");
+                figures.peakRssMb = bench::statusMegabytes("VmHWM");
                 figures.done = true;
                 if (playerWindow) playerWindow->close();
                 QApplication::quit();

@@ -8,6 +8,20 @@ namespace zorvel {
 
 namespace rt = region_table;
 
+std::string rt::insertStatement(std::initializer_list<const char*> columns) {
+    std::string names;
+    std::string marks;
+    for (const char* column : columns) {
+        if (!names.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        names += column;
+        marks += "?";
+    }
+    return std::string("insert into ") + rt::kTable + " (" + names + ") values (" + marks + ")";
+}
+
 const Text& regionTableText(const char* utf8) {
     static std::mutex mutex;
     static std::map<std::string, Text, std::less<>> converted;

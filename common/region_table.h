@@ -7,6 +7,8 @@
 #include "common/records.h"
 #include "common/text.h"
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace zorvel {
@@ -46,6 +48,13 @@ inline constexpr const char* kInsertStatement =
 inline constexpr const char* kUpdateStatement =
     "update 点读_听英点英_表 set 课文页码=?,英文=?,中文=?,X1=?,Y1=?,X2=?,Y2=? where id=?";
 inline constexpr const char* kDeleteStatement = "delete from 点读_听英点英_表 where id=?";
+// Every row of a page (parameter: the page number); for writers that lay out a page afresh, such as the
+// demo content and test fixtures.
+inline constexpr const char* kDeletePageStatement = "delete from 点读_听英点英_表 where 课文页码=?";
+
+// "insert into 点读_听英点英_表 (a, b) values (?, ?)" for the given columns, names of this namespace,
+// for writers of whole rows (the demo content, fixtures); UTF-8.
+std::string insertStatement(std::initializer_list<const char*> columns);
 } // namespace region_table
 
 // A name or statement of the table in the GBK form the database layer takes; converted once.

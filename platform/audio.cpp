@@ -116,6 +116,14 @@ struct AudioOutput::State {
         m_speech.resize(old + static_cast<std::size_t>(std::max(got, 0)));
     }
 
+    // The resampler holds back the last few tens of milliseconds it was given until more come: queue them.
+    void flushConverterLocked() {
+        if (!m_converter) return;
+        const bool wasEmpty = m_speechHead == m_speech.size();
+        if (SDL_AudioStreamFlush(m_converter.get()) == 0) drainConverterLocked();
+        if (wasEmpty && m_speechHead < m_speech.size()) m_speechQueued.set(Clock::now());
+    }
+
     void clearSpeechLocked() {
         m_speech.clear();
         m_speechHead = 0;
@@ -319,16 +327,30 @@ void AudioOutput::pushSpeech(std::span<const std::int16_t> samples, int sampleRa
     if (!hasDevice() || samples.empty() || sampleRate <= 0) return;
     std::lock_guard lock(s.m_speechMutex);
     if (!s.m_converter || s.m_converterRate != sampleRate) {
-        // A new rate: what the old converter still holds back is a few samples and is dropped.
+        // A new rate (the next run of a sentence may come from another engine): the old converter's last
+        // samples are queued first, so that the runs join without a cut.
+        s.flushConverterLocked();
         s.m_converter.reset(SDL_NewAudioStream(AUDIO_S16SYS, 1, sampleRate, s.m_format,
                                                static_cast<Uint8>(s.m_channels), s.m_rate));
         s.m_converterRate = s.m_converter ? sampleRate : 0;
         if (!s.m_converter) return;
     }
     const bool wasEmpty = s.m_speechHead == s.m_speech.size();
-    if (SDL_AudioStreamPut(s.m_converter.get(), samples.data(), static_cast<int>(samples.size_bytes())) == 0)
+    if (SDL_AudioStreamPut(s.m_converter.get(), samples.data(), static_cast<int>(samples.size_bytes())) ==
+        0) {
         s.drainConverterLocked();
+        // The resampler converts nothing until it holds a packet of input (thousands of samples), so a
+        // sentence whose engine starts with a short piece would wait for the next ones. With nothing queued
+        // for the device, the piece is flushed out at once; its join to the next piece lies in the silence
+        // that begins a sentence.
+        if (wasEmpty && s.m_speechHead == s.m_speech.size()) s.flushConverterLocked();
+    }
     if (wasEmpty && s.m_speechHead < s.m_speech.size()) s.m_speechQueued.set(Clock::now());
+}
+
+void AudioOutput::endSpeech() {
+    std::lock_guard lock(m_state->m_speechMutex);
+    m_state->flushConverterLocked();
 }
 
 void AudioOutput::flushSpeech() {
@@ -340,6 +362,14 @@ bool AudioOutput::speechPending() const {
     const State& s = *m_state;
     std::lock_guard lock(s.m_speechMutex);
     return s.m_speechHead < s.m_speech.size();
+}
+
+int AudioOutput::speechQueuedMilliseconds() const {
+    const State& s = *m_state;
+    if (!hasDevice() || s.m_rate <= 0) return 0;
+    std::lock_guard lock(s.m_speechMutex);
+    const auto frames = (s.m_speech.size() - s.m_speechHead) / static_cast<std::size_t>(s.m_frameBytes);
+    return static_cast<int>(frames * 1000 / static_cast<std::size_t>(s.m_rate));
 }
 
 std::optional<AudioOutput::Clock::time_point> AudioOutput::lastSpeechQueued() const {

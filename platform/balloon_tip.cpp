@@ -9,14 +9,17 @@
 
 namespace zorvel {
 
-BalloonTip::BalloonTip(QPixmap icon, QObject* parent)
-    : QObject(parent), m_icon(std::move(icon)), m_hideTimer(new QTimer(this)) {
-    m_hideTimer->setSingleShot(true);
-    connect(m_hideTimer, &QTimer::timeout, this, &BalloonTip::hideBalloon);
+BalloonTip::BalloonTip(QPixmap icon, QObject* parent) : QObject(parent), m_icon(std::move(icon)) {
+    for (Popup* popup : {&m_balloon, &m_toolTip}) {
+        popup->hideTimer = new QTimer(this);
+        popup->hideTimer->setSingleShot(true);
+        connect(popup->hideTimer, &QTimer::timeout, this, [popup] { hide(*popup); });
+    }
 }
 
 BalloonTip::~BalloonTip() {
-    delete m_widget.data();
+    delete m_balloon.widget.data();
+    delete m_toolTip.widget.data();
 }
 
 void BalloonTip::attachToolTip(QWidget* control, const QString& text) {
@@ -38,24 +41,35 @@ QString BalloonTip::toolTipOf(const QWidget* control) const {
 }
 
 void BalloonTip::showBalloon(const QPoint& screenPoint, const QString& text, bool withIcon) {
-    present(screenPoint, text, true, withIcon);
+    present(m_balloon, screenPoint, text, withIcon);
 }
 
 void BalloonTip::hideBalloon() {
-    m_hideTimer->stop();
-    if (m_widget) m_widget->hide();
+    hide(m_balloon);
 }
 
 QWidget* BalloonTip::balloonWidget() const {
-    return m_widget.data();
+    return m_balloon.widget.data();
 }
 
 QString BalloonTip::balloonText() const {
-    return m_textLabel && m_widget ? m_textLabel->text() : QString();
+    return m_balloon.widget ? m_balloon.text->text() : QString();
 }
 
 bool BalloonTip::balloonVisible() const {
-    return m_widget && m_widget->isVisible();
+    return m_balloon.widget && m_balloon.widget->isVisible();
+}
+
+QWidget* BalloonTip::toolTipWidget() const {
+    return m_toolTip.widget.data();
+}
+
+QString BalloonTip::toolTipText() const {
+    return m_toolTip.widget ? m_toolTip.text->text() : QString();
+}
+
+bool BalloonTip::toolTipVisible() const {
+    return m_toolTip.widget && m_toolTip.widget->isVisible();
 }
 
 bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
@@ -64,11 +78,11 @@ bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
         auto* control = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::Enter:
-            present(control->mapToGlobal(QPoint(0, control->height())), *tip, true);
+            present(m_toolTip, control->mapToGlobal(QPoint(0, control->height())), *tip, true);
             break;
         case QEvent::Leave:
         case QEvent::Hide:
-            hideBalloon();
+            hide(m_toolTip);
             break;
         case QEvent::ToolTip:
             return true; // ours, not Qt's
@@ -79,8 +93,8 @@ bool BalloonTip::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void BalloonTip::ensureWidget() {
-    if (m_widget) return;
+void BalloonTip::ensureWidget(Popup& popup) {
+    if (popup.widget) return;
     // Transparent for input: a balloon opens at the pointer, and the pointer's next click belongs to the
     // window beneath it. The xcb plugin adds the stays-on-top and bypass hints to every tool tip and, when
     // they were not asked for, makes a new native window on the first show that is no longer
@@ -96,24 +110,30 @@ void BalloonTip::ensureWidget() {
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(6, 4, 8, 4);
     layout->setSpacing(6);
-    m_iconLabel = new QLabel(widget);
-    m_iconLabel->setPixmap(m_icon);
-    m_iconLabel->setVisible(!m_icon.isNull());
-    m_textLabel = new QLabel(widget);
-    layout->addWidget(m_iconLabel);
-    layout->addWidget(m_textLabel);
-    m_widget = widget;
+    popup.icon = new QLabel(widget);
+    popup.icon->setPixmap(m_icon);
+    popup.text = new QLabel(widget);
+    // The texts come from the content (a region's Chinese): "<b>" in one is text, not formatting.
+    popup.text->setTextFormat(Qt::PlainText);
+    layout->addWidget(popup.icon);
+    layout->addWidget(popup.text);
+    popup.widget = widget;
 }
 
-void BalloonTip::present(const QPoint& screenPoint, const QString& text, bool timed, bool withIcon) {
-    ensureWidget();
-    m_iconLabel->setVisible(withIcon && !m_icon.isNull());
-    m_textLabel->setText(text);
-    m_widget->adjustSize();
-    m_widget->move(screenPoint);
-    m_widget->show();
-    m_widget->raise();
-    if (timed) m_hideTimer->start(kBalloonMilliseconds);
+void BalloonTip::present(Popup& popup, const QPoint& screenPoint, const QString& text, bool withIcon) {
+    ensureWidget(popup);
+    popup.icon->setVisible(withIcon && !m_icon.isNull());
+    popup.text->setText(text);
+    popup.widget->adjustSize();
+    popup.widget->move(screenPoint);
+    popup.widget->show();
+    popup.widget->raise();
+    popup.hideTimer->start(kBalloonMilliseconds);
+}
+
+void BalloonTip::hide(Popup& popup) {
+    popup.hideTimer->stop();
+    if (popup.widget) popup.widget->hide();
 }
 
 } // namespace zorvel

@@ -1,7 +1,9 @@
 #pragma once
 // The balloon-tip component: tool tips with the component's icon that show while the mouse is over a
 // control, and a balloon at a screen point that hides itself after 5 s and is replaced by the next one.
-// A widget of our own, so that it behaves the same on every platform plugin.
+// Tool tips and the balloon are two widgets with a timer each, so that a tool tip coming and going
+// never touches a hint balloon that is showing. Texts are shown as typed, never read as markup.
+// Widgets of our own, so that they behave the same on every platform plugin.
 
 #include <QHash>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -34,24 +37,33 @@ class BalloonTip : public QObject {
     void showBalloon(const QPoint& screenPoint, const QString& text, bool withIcon = true);
     void hideBalloon();
 
-    // The widget that shows tips and balloons (for tests); null before the first one.
+    // For tests: the widgets and what they show; null before the first one.
     QWidget* balloonWidget() const;
     QString balloonText() const;
     bool balloonVisible() const;
+    QWidget* toolTipWidget() const;
+    QString toolTipText() const;
+    bool toolTipVisible() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void ensureWidget();
-    void present(const QPoint& screenPoint, const QString& text, bool timed, bool withIcon = true);
+    // One pop-up: its widget (made on first use), icon, text and the timer that hides it.
+    struct Popup {
+        QPointer<QFrame> widget;
+        QLabel* icon = nullptr;
+        QLabel* text = nullptr;
+        QTimer* hideTimer = nullptr;
+    };
+    void ensureWidget(Popup& popup);
+    void present(Popup& popup, const QPoint& screenPoint, const QString& text, bool withIcon);
+    static void hide(Popup& popup);
 
     QPixmap m_icon;
     QHash<const QObject*, QString> m_tips;
-    QPointer<QWidget> m_widget;
-    QLabel* m_iconLabel = nullptr;
-    QLabel* m_textLabel = nullptr;
-    QTimer* m_hideTimer = nullptr;
+    Popup m_balloon;
+    Popup m_toolTip;
 };
 
 } // namespace zorvel

@@ -279,10 +279,10 @@ Form buildForm(QWidget* window, std::span<const ControlSpec> table) {
     return form;
 }
 
-QWidget* Form::copyControl(std::string_view templateName, std::string_view newName) {
-    const ControlSpec* original = spec(templateName);
+QWidget* Form::copyControl(ControlName templateName, std::string_view newName) {
     QWidget* source = control(templateName);
-    if (!original || !source || newName.empty() || control(newName)) return nullptr;
+    const ControlSpec* original = spec(templateName.view());
+    if (!original || !source || newName.empty() || find(newName)) return nullptr;
     // The copy's spec names it by its own key, so the name lives exactly as long as the copy.
     const auto [entry, added] = m_specs.emplace(std::string(newName), *original);
     if (!added) return nullptr;
@@ -305,6 +305,13 @@ QWidget* Form::copyControl(std::string_view templateName, std::string_view newNa
         static_cast<PictureBox*>(widget)->setPicture(box->picture());
     m_controls.emplace(copy.name.view(), widget);
     return widget;
+}
+
+void Form::deleteCopy(const QWidget* copy) {
+    if (!copy) return;
+    const QByteArray name = copy->objectName().toUtf8();
+    const std::string_view key(name.constData(), static_cast<std::size_t>(name.size()));
+    if (find(key) == copy) deleteCopy(key);
 }
 
 void Form::deleteCopy(std::string_view name) {

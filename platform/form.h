@@ -91,20 +91,20 @@ class Form {
     }
     // Unchecked: the control of that UTF-8 name, or null. For names made at run time (copies).
     QWidget* find(std::string_view name) const;
-    // Old-style unchecked lookups by text; callers move to the checked lookups above.
-    QWidget* control(std::string_view name) const { return find(name); }
-    template <class T> T* get(std::string_view name) const { return qobject_cast<T*>(find(name)); }
     std::string_view formName() const;
     // The ControlSpec a control was built from (for copies: the template's, with the copy's name), or null.
     const ControlSpec* spec(std::string_view name) const;
     const std::vector<ControlSpec>& table() const { return m_table; }
 
     // The run-time copy of a control: a new control of the template's kind and look, with the template's
-    // parent, place, size, caption and visibility, named newName (UTF-8). Null when the template is
-    // unknown or newName is taken.
-    QWidget* copyControl(std::string_view templateName, std::string_view newName);
-    // Destroys a control made by copyControl; controls of the table stay.
+    // parent, place, size, caption and visibility, named newName (UTF-8). The template goes through the
+    // checked lookup; null when newName is empty or taken. Code keeps the copy it gets (a QPointer) rather
+    // than finding it again by its name.
+    QWidget* copyControl(ControlName templateName, std::string_view newName);
+    // Destroys a control made by copyControl of this form; controls of the table, and controls the form
+    // did not make, stay.
     void deleteCopy(std::string_view name);
+    void deleteCopy(const QWidget* copy);
 
   private:
     friend Form buildForm(QWidget* window, std::span<const ControlSpec> table);

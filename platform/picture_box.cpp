@@ -2,7 +2,10 @@
 
 #include "platform/picture_decode.h"
 
+#include <QChildEvent>
+#include <QEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <utility>
 
@@ -29,6 +32,45 @@ void PictureBox::setPicture(const QImage& picture, const QImage& scaledToClient)
 void PictureBox::setStretch(bool stretch) {
     m_stretch = stretch;
     update();
+}
+
+bool PictureBox::event(QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) child->installEventFilter(this);
+    }
+    return QFrame::event(event);
+}
+
+bool PictureBox::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        if (watched->parent() == this) clipChild(static_cast<QWidget*>(watched));
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    for (QObject* child : children())
+        if (child->isWidgetType()) clipChild(static_cast<QWidget*>(child));
+}
+
+void PictureBox::clipChild(QWidget* child) const {
+    const QRect client = contentsRect();
+    const QRect place = child->geometry();
+    if (client.contains(place)) {
+        if (!child->mask().isEmpty()) child->clearMask();
+        return;
+    }
+    const QRect inside = client.intersected(place).translated(-place.topLeft());
+    // An empty mask would mean "no mask": a child wholly outside gets one pixel beside itself instead.
+    child->setMask(inside.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(inside));
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {

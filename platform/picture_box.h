@@ -1,6 +1,8 @@
 #pragma once
 // A picture box of the forms: an optional one-pixel line border, a background colour, and a picture
 // stretched over the client area (inside the border), or drawn at its own size from the top-left.
+// Child controls are cut at the client area's edge: one placed partly over the border (a region marker
+// at a negative left) shows only its part inside, and the border stays whole.
 //
 // A stretched picture is scaled once, smoothly, when it is set or the box changes size, and every paint
 // then only copies the scaled picture: a page's repaint costs a copy, not a rescale.
@@ -33,9 +35,14 @@ class PictureBox : public QFrame {
     QSize clientSize() const { return contentsRect().size(); }
 
   protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void clipChild(QWidget* child) const;
+
     QPixmap m_picture;
     QPixmap m_scaled; // m_picture at the client area's size, made when first needed
     bool m_stretch = true;

@@ -1,12 +1,14 @@
 #pragma once
 // The player's text-to-speech voice in place of SAPI 5 SpVoice. Every operation runs on the caller's
-// thread and returns at once (voiceNames waits for the utterance being synthesised, tens of
-// milliseconds); synthesis runs on the engine's own thread. Rate and volume changes apply from the next
-// utterance on.
+// thread and returns at once (voiceNames waits for the engine's thread to list the voices, a few
+// milliseconds, even while a long text is spoken); synthesis runs on the engine's own thread, a short lead
+// ahead of the audio device, so memory stays bounded whatever the length of the text. Rate and volume
+// changes apply from the next utterance on.
 
 #include "common/text.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zorvel {
@@ -35,14 +37,19 @@ class SpeechVoice {
     virtual bool isSpeaking() const = 0;
 };
 
-// The espeak-ng voice; null when the engine cannot start, or while another voice exists. At creation the
-// first voice whose lower-cased description contains "chinese" or "中文" is chosen (else espeak's
-// default "en"). The sink must outlive the voice. Rate 0 is 175 words per minute; the scale is geometric
-// on each side, -10 being 80 and 10 being 450 words per minute.
+// The player's voice: espeak-ng's voices, then those of Flite when its libraries are installed, under
+// names of ours. Null when no engine can start, or while another such voice exists. At creation the first
+// voice that passes isChineseVoiceName is chosen (else espeak's default "en"). Such a Chinese voice reads
+// the Latin-script runs of a text with the clearest English voice installed (Flite's RMS voice, else
+// espeak-ng's en-us), as one utterance. Rate and volume mean the same speed in words per minute and the
+// same loudness on every voice. The sink must outlive the voice.
 std::unique_ptr<SpeechVoice> createSpeechVoice(PcmSink& sink);
 
-// The rule for the voice chosen at creation: index of the first GBK name whose lower-cased form contains
-// "chinese" or "中文", or -1 when none does.
+// A Chinese voice: its lower-cased GBK name contains "chinese" or "中文".
+bool isChineseVoiceName(std::string_view gbkName);
+
+// The rule for the voice chosen at creation: index of the first GBK name that passes isChineseVoiceName,
+// or -1 when none does.
 int firstChineseVoice(const std::vector<Text>& gbkNames);
 
 // Speech operations on an absent voice do nothing and report false: these wrap that rule.

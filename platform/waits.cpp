@@ -8,6 +8,17 @@
 
 namespace zorvel {
 
+namespace {
+
+class SystemWaits : public Waits {
+  public:
+    void blockingSleep(int milliseconds) override { zorvel::blockingSleep(milliseconds); }
+    void waitProcessingEvents(int milliseconds) override { zorvel::waitProcessingEvents(milliseconds); }
+    std::uint32_t millisecondTick() const override { return zorvel::millisecondTick(); }
+};
+
+} // namespace
+
 void blockingSleep(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -17,6 +28,16 @@ void waitProcessingEvents(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::AllEvents);
+}
+
+std::uint32_t millisecondTick() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+Waits& systemWaits() {
+    static SystemWaits waits;
+    return waits;
 }
 
 } // namespace zorvel

@@ -4,6 +4,7 @@
 #include "common/page_folder.h"
 #include "common/paths.h"
 #include "common/process.h"
+#include "platform/termination_signals.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
@@ -25,6 +26,15 @@ int main(int argc, char* argv[]) {
     // Relative content paths ("gif/背景.gif") are found in the run directory.
     std::error_code ignored;
     std::filesystem::current_path(runDirectory(), ignored);
+    // Before the audio device opens. A request to end closes the windows as a click on their close
+    // button would, without a question, so that the closing steps run; the loop then ends as usual.
+    handleTerminationSignals(&app, [] {
+        bool anyShown = false;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            anyShown = anyShown || window->isVisible();
+        QApplication::closeAllWindows();
+        if (!anyShown) QCoreApplication::quit();
+    });
 
     PlayerGlobals globals;
     initPlayerGlobals(globals);

@@ -1,13 +1,28 @@
 #include "player/player_globals.h"
 
-#include "platform/audio.h"
-#include "platform/speech.h"
-
 namespace zorvel {
 
+void setAudioOutput(PlayerDevices& devices, std::unique_ptr<AudioOutput> audio) {
+    devices.audio = std::move(audio);
+    devices.sound = devices.audio.get();
+    devices.media = devices.audio.get();
+}
+
+void initPlayerGlobals(PlayerGlobals& globals) {
+    setAudioOutput(globals.devices, AudioOutput::open());
+    globals.devices.speechVoice = createSpeechVoice(*globals.devices.audio);
+    globals.translationLabels.clear();
+    globals.pageRegions.clear();
+    globals.regionMarkers.clear();
+    globals.drillItems.clear();
+    globals.drillSource.clear();
+    globals.wordItems.clear();
+    globals.choiceQuestions.clear();
+}
+
 void freePlayerGlobals(PlayerGlobals& globals) {
-    globals.speechVoice.reset();
-    globals.audio.reset();
+    globals.devices.speechVoice.reset();
+    setAudioOutput(globals.devices, nullptr);
     // Swapping with empty objects really gives the memory back.
     Bytes().swap(globals.pageImageBytes);
     Bytes().swap(globals.markImageGroup);
@@ -16,8 +31,8 @@ void freePlayerGlobals(PlayerGlobals& globals) {
     TextTable().swap(globals.drillSource);
     TextTable().swap(globals.wordItems);
     TextTable().swap(globals.choiceQuestions);
-    std::vector<QWidget*>().swap(globals.translationLabels);
-    std::vector<QWidget*>().swap(globals.regionMarkers);
+    RegionControls().swap(globals.translationLabels);
+    RegionControls().swap(globals.regionMarkers);
     Text().swap(globals.testUnit);
     Text().swap(globals.clickedRegionId);
 }

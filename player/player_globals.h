@@ -1,16 +1,20 @@
 #pragma once
 // The player's program-wide variables. They live from initPlayerGlobals to freePlayerGlobals; every
-// feature of the player uses them by these names. Texts are GBK.
+// feature of the player uses them by these names. Texts are GBK. The devices that handlers drive are
+// kept apart from the data, so that tests can put fakes in their place.
 
 #include "common/files.h"
 #include "common/text.h"
 #include "platform/audio.h"
+#include "platform/sound.h"
 #include "platform/speech.h"
+#include "platform/waits.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
-
-class QWidget;
 
 namespace zorvel {
 
@@ -20,40 +24,70 @@ enum class PlayerMode { None = 0, PointReading = 1, ListenFindWord = 2, SeeChine
 using TextRow = std::vector<Text>;
 using TextTable = std::vector<TextRow>;
 
-struct PlayerGlobals {
-    int splashScreenWidth = 0; // screen width, read again on every splash tick
-    PlayerMode currentMode = PlayerMode::None;
+// The devices. The program owns the real ones here; a test leaves audio empty and points sound, media
+// and waits at fakes of its own, which outlive the globals' use.
+struct PlayerDevices {
     std::unique_ptr<AudioOutput> audio;       // the one audio device: MP3s, the media control and speech
     std::unique_ptr<SpeechVoice> speechVoice; // absent when the engine cannot start; speaks into audio
-    int currentPage = 0;                      // even, 0 (cover) to 72 in normal use
-    std::vector<QWidget*> translationLabels;  // owned by PlayerWindow's form
-    Bytes pageImageBytes;
-    TextTable pageRegions;               // [n][10] PageRegion rows, ID ascending
-    std::vector<QWidget*> regionMarkers; // owned by PlayerWindow's form
-    int resolutionChanged = 0;
-    int originalScreenWidth = 0;
-    int originalScreenHeight = 0;
-    int savedWindowLeft = 0;
-    Text testUnit;
-    TextTable drillItems; // [n][10]
-    TextTable drillSource;
-    int currentItem = 0; // 1-based
-    int drillItemCount = 0;
-    TextTable wordItems;
-    int chineseHintOn = 0;
-    TextTable choiceQuestions; // [n][6]
-    int choiceQuestionCount = 0;
-    Text clickedRegionId;
-    Bytes markImageGroup;
-    int wrongAnswerCount = 0;
-    RandomGenerator random; // seeded once, when PlayerWindow is created
+    SoundPlayer* sound = nullptr;             // MP3 playback; null plays nothing
+    MediaControl* media = nullptr; // the media control 媒体播放_单词测试; null has nothing open
+    Waits* waits = &systemWaits(); // the blocking wait, the wait with events, the tick count
 };
 
-// Creates the audio output and speechVoice (absent when the engine cannot start) and empties the tables.
+// Makes audio the device of the MP3 playback and the media control too (null: none of them).
+void setAudioOutput(PlayerDevices& devices, std::unique_ptr<AudioOutput> audio);
+
+// A region's controls are held by guarded pointers: one whose window has gone reads as null.
+using RegionControls = std::vector<QPointer<QWidget>>;
+
+struct PlayerGlobals {
+    PlayerDevices devices;
+
+    // Start-up and the main window.
+    int splashScreenWidth = 0;                 // screen width, read again on every splash tick
+    PlayerMode currentMode = PlayerMode::None; // PointReading from the main window's creation on
+    int currentPage = 0;                       // even, 0 (cover) to 72 in normal use
+    Bytes pageImageBytes;                      // the page image read last
+    int originalScreenWidth = 0;               // the screen when the main window was created
+    int originalScreenHeight = 0;
+    int savedWindowLeft = 0;
+    RandomGenerator random; // seeded once, when the main window is created; the drills draw from it
+
+    // Page regions: row i of pageRegions owns label i and marker i.
+    TextTable pageRegions; // [n][10] PageRegion rows, ID ascending
+    RegionControls translationLabels;
+    RegionControls regionMarkers;
+
+    // Click-to-read.
+    int chineseHintOn = 0;
+    Text clickedRegionId; // the region hit by the last hitting click; handed to the drill judge
+
+    // Full screen.
+    int resolutionChanged = 0; // 1 once the screen has been switched to 1024 x 768
+
+    // Page drills. currentItem is shared with the unit choice test and the word tab.
+    TextTable drillItems; // [n][10], drill order
+    TextTable drillSource;
+    int drillItemCount = 0;
+    int currentItem = 0; // 1-based
+
+    // Unit choice test; testUnit and markImageGroup are shared with the word tab.
+    Text testUnit;             // "1" to "6"
+    TextTable choiceQuestions; // [n][6]
+    int choiceQuestionCount = 0;
+    Bytes markImageGroup;
+
+    // Word tab.
+    TextTable wordItems;
+    int wrongAnswerCount = 0;
+};
+
+// Opens the audio device, creates speechVoice on it (absent when the engine cannot start) and empties
+// the tables.
 void initPlayerGlobals(PlayerGlobals& globals);
 
-// The exit clean-up: the voice first (it speaks into the audio output), then the audio device, then every
-// text, table, list and byte buffer, pageImageBytes included.
+// The exit clean-up: the voice first (it speaks into the audio device), then the audio device, then
+// every text, table, list and byte buffer, pageImageBytes included.
 void freePlayerGlobals(PlayerGlobals& globals);
 
 } // namespace zorvel

@@ -9,11 +9,12 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev
   libsqlcipher-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data flite1-dev
   libsdl2-dev libsdl2-mixer-dev
   libx11-dev libxrandr-dev libxext-dev
   libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-pocketsphinx pocketsphinx-en-us
   xvfb xauth fonts-wqy-microhei
   unzip xdg-utils locales
 )

@@ -53,12 +53,12 @@ bool writeContentDatabase(const std::filesystem::path& file, const std::string& 
         sqlite3_exec(db.get(), kChoiceSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail("schema");
     }
+    namespace rt = region_table;
+    const std::string insertStatement =
+        rt::insertStatement({rt::kUnit, rt::kPage, rt::kSerial, rt::kEnglish, rt::kChinese, rt::kMp3, rt::kX1,
+                             rt::kY1, rt::kX2, rt::kY2, rt::kStartTime, rt::kEndTime});
     sqlite3_stmt* rawStatement = nullptr;
-    if (sqlite3_prepare_v2(db.get(),
-                           "INSERT INTO 点读_听英点英_表 (单元, 课文页码, 序号, 英文, 中文, mp3, X1, Y1, X2, "
-                           "Y2, 开始时间, 结束时间) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &rawStatement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.get(), insertStatement.c_str(), -1, &rawStatement, nullptr) != SQLITE_OK) {
         return fail("prepare regions");
     }
     Statement insertRegion(rawStatement);

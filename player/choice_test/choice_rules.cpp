@@ -14,26 +14,13 @@ using practice::Steps;
 
 namespace {
 
-ZORVEL_CONTROL(图形按钮_单元_选择_1);
-ZORVEL_CONTROL(图形按钮_单元_选择_2);
-ZORVEL_CONTROL(图形按钮_单元_选择_3);
-ZORVEL_CONTROL(图形按钮_单元_选择_4);
-ZORVEL_CONTROL(图形按钮_单元_选择_5);
-ZORVEL_CONTROL(图形按钮_单元_选择_6);
-ZORVEL_CONTROL(图形按钮_单元_单词_1);
-ZORVEL_CONTROL(图形按钮_单元_单词_2);
-ZORVEL_CONTROL(图形按钮_单元_单词_3);
-ZORVEL_CONTROL(图形按钮_单元_单词_4);
-ZORVEL_CONTROL(图形按钮_单元_单词_5);
-ZORVEL_CONTROL(图形按钮_单元_单词_6);
-
 constexpr std::array<UnitButtons, 6> kUnitButtons{{
-    {"1", 图形按钮_单元_选择_1, 图形按钮_单元_单词_1},
-    {"2", 图形按钮_单元_选择_2, 图形按钮_单元_单词_2},
-    {"3", 图形按钮_单元_选择_3, 图形按钮_单元_单词_3},
-    {"4", 图形按钮_单元_选择_4, 图形按钮_单元_单词_4},
-    {"5", 图形按钮_单元_选择_5, 图形按钮_单元_单词_5},
-    {"6", 图形按钮_单元_选择_6, 图形按钮_单元_单词_6},
+    {"1", c::图形按钮_单元_选择_1, c::图形按钮_单元_单词_1},
+    {"2", c::图形按钮_单元_选择_2, c::图形按钮_单元_单词_2},
+    {"3", c::图形按钮_单元_选择_3, c::图形按钮_单元_单词_3},
+    {"4", c::图形按钮_单元_选择_4, c::图形按钮_单元_单词_4},
+    {"5", c::图形按钮_单元_选择_5, c::图形按钮_单元_单词_5},
+    {"6", c::图形按钮_单元_选择_6, c::图形按钮_单元_单词_6},
 }};
 
 // Row currentItem of the questions, or none when currentItem lies outside them.

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "platform/control_name.h"
 #include "player/player_globals.h" // PlayerMode
+#include "player/window/player_controls.h"
 
 #include <vector>
 
@@ -117,24 +118,7 @@ Step chooseChoiceUnit(Text unit);
 // The routines without a payload: HideUnitTestTabs to LoadChoiceTest, StartWordDictation.
 Step routine(StepKind kind);
 
-// The controls that the practice rules name, declared under the form's own names.
-namespace controls {
-ZORVEL_CONTROL(图片框_页缝);
-ZORVEL_CONTROL(标签_看中找英题目);
-ZORVEL_CONTROL(图片框_版权显示);
-ZORVEL_CONTROL(选择夹_单元测试);
-ZORVEL_CONTROL(标签_选择题目显示);
-ZORVEL_CONTROL(标签_正确选项);
-ZORVEL_CONTROL(标签_选择A);
-ZORVEL_CONTROL(标签_选择B);
-ZORVEL_CONTROL(标签_选择C);
-ZORVEL_CONTROL(图片框_正误_选择);
-ZORVEL_CONTROL(标签_第几单元提示_选择);
-ZORVEL_CONTROL(标签_单词中文);
-ZORVEL_CONTROL(编辑框_单词英文);
-ZORVEL_CONTROL(按钮_单词测试_判断);
-ZORVEL_CONTROL(图片框_正误);
-ZORVEL_CONTROL(标签_第几单元提示);
-} // namespace controls
+// The controls that the practice rules name: PlayerWindow's, by their one set of names.
+namespace controls = player_controls;
 
 } // namespace zorvel::practice

@@ -1,65 +1,32 @@
 #include "player/reading/click_to_read.h"
 
-#include "platform/audio.h"
 #include "platform/balloon_tip.h"
+#include "platform/control_events.h"
 #include "platform/form.h"
 #include "platform/qt_text.h"
 #include "platform/speech.h"
 #include "player/drills/judge_drill_click.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
 
 #include <QCursor>
-#include <QFrame>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace zorvel {
 
+using namespace player_controls;
+
 namespace {
-
-constexpr std::string_view kPagePicture = "图片框_底图";
-
-// Hands the left button's press and release over the page picture to the click road, in client pixels.
-class PagePictureMouseFilter : public QObject {
-  public:
-    PagePictureMouseFilter(PlayerWindow& window, QWidget* page) : QObject(page), m_window(window) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        // Qt delivers the second press of a double click as MouseButtonDblClick only: it is a press too.
-        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-        if (!press && type != QEvent::MouseButtonRelease) return QObject::eventFilter(watched, event);
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
-        QPoint origin;
-        if (const auto* frame = qobject_cast<const QFrame*>(watched))
-            origin = frame->contentsRect().topLeft();
-        const QPointF at = mouse->position();
-        const int x = static_cast<int>(std::floor(at.x())) - origin.x();
-        const int y = static_cast<int>(std::floor(at.y())) - origin.y();
-        if (press)
-            onPagePictureMousePressed(m_window, x, y);
-        else
-            onPagePictureMouseReleased(m_window, x, y);
-        return true;
-    }
-
-  private:
-    PlayerWindow& m_window;
-};
 
 // Appends to 编辑框1 and keeps the caret, and so the view, at the end. The box never empties, but once
 // it would pass kReadOutLimit characters its oldest whole lines go: the newest lines always stay, and
 // an append costs the same after hours of clicking as after the first click.
 void appendReadOut(PlayerWindow& window, const Text& text) {
-    auto* box = window.get<QLineEdit>("编辑框1");
+    auto* box = window.get<QLineEdit>(编辑框1);
     if (!box) return;
     QString content = box->text() + QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     if (content.size() > kReadOutLimit) {
@@ -71,20 +38,10 @@ void appendReadOut(PlayerWindow& window, const Text& text) {
     box->end(false);
 }
 
-void stopSpeech(SpeechVoice* voice) {
-    if (voiceAvailable(voice)) voice->stop();
-}
-
-void speakAfterStop(SpeechVoice* voice, const Text& english) {
-    stopSpeech(voice);
+void speakAfterStop(PlayerWindow& window, const Text& english) {
+    stopSpeech(window);
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
     if (voiceAvailable(voice) && !english.empty()) voice->speak(english);
-}
-
-void stopMedia(PlayerWindow& window) {
-    if (AudioOutput* audio = window.globals().audio.get()) {
-        audio->mediaStop();
-        audio->mediaClose();
-    }
 }
 
 const TextRow* rowAt(const TextTable& table, int k) {
@@ -103,11 +60,6 @@ Text releaseReadOut(int x, int y) {
     return intToText(x) + " " + intToText(y) + "\r\n";
 }
 
-void stopAllSounds(PlayerWindow& window) {
-    if (AudioOutput* audio = window.globals().audio.get()) audio->stopMp3();
-    stopMedia(window);
-}
-
 void onPagePictureMousePressed(PlayerWindow& window, int x, int y) {
     appendReadOut(window, pressReadOut(x, y));
 }
@@ -115,7 +67,7 @@ void onPagePictureMousePressed(PlayerWindow& window, int x, int y) {
 void onPagePictureMouseReleased(PlayerWindow& window, int x, int y) {
     PlayerGlobals& g = window.globals();
     appendReadOut(window, releaseReadOut(x, y));
-    stopAllSounds(window);
+    stopSounds(window);
     if (g.pageRegions.empty()) return;
     const int hit = findHitRegion(g.pageRegions, x, y);
     if (hit < 0) return;
@@ -138,22 +90,21 @@ void onPagePictureMouseReleased(PlayerWindow& window, int x, int y) {
 
 void presentItem(PlayerWindow& window, int k) {
     PlayerGlobals& g = window.globals();
-    SpeechVoice* voice = g.speechVoice.get();
     switch (g.currentMode) {
     case PlayerMode::PointReading:
-        if (const TextRow* row = rowAt(g.pageRegions, k)) speakAfterStop(voice, (*row)[kRegionEnglish]);
+        if (const TextRow* row = rowAt(g.pageRegions, k)) speakAfterStop(window, (*row)[kRegionEnglish]);
         break;
     case PlayerMode::ListenFindWord:
-        if (const TextRow* row = rowAt(g.drillItems, k)) speakAfterStop(voice, (*row)[kRegionEnglish]);
+        if (const TextRow* row = rowAt(g.drillItems, k)) speakAfterStop(window, (*row)[kRegionEnglish]);
         break;
     case PlayerMode::SeeChineseFindEnglish:
         if (const TextRow* row = rowAt(g.drillItems, k))
-            setCaption(window.control("标签_看中找英题目"), (*row)[kRegionChinese]);
+            setCaption(window.control(标签_看中找英题目), (*row)[kRegionChinese]);
         break;
     case PlayerMode::None:
         break;
     }
-    stopMedia(window);
+    stopAndCloseMedia(window);
 }
 
 void presentItem(PlayerWindow& window) {
@@ -181,7 +132,7 @@ void onPointReadingButtonClicked(PlayerWindow& window) {
 
 void onChineseHintButtonClicked(PlayerWindow& window) {
     resetAnimationList(window);
-    QWidget* button = window.control("超级按钮_中文提示");
+    QWidget* button = window.control(超级按钮_中文提示);
     if (sameText(caption(button), gbk("中文提示"))) {
         window.globals().chineseHintOn = 1;
         setCaption(button, gbk("关闭提示"));
@@ -193,12 +144,21 @@ void onChineseHintButtonClicked(PlayerWindow& window) {
 
 void connectClickToRead(PlayerWindow& window) {
     PlayerWindow* w = &window;
-    if (QWidget* page = window.control(kPagePicture))
-        page->installEventFilter(new PagePictureMouseFilter(window, page));
-    if (auto* button = window.get<QPushButton>("超级按钮_点读"))
-        QObject::connect(button, &QPushButton::clicked, w, [w] { onPointReadingButtonClicked(*w); });
-    if (auto* button = window.get<QPushButton>("超级按钮_中文提示"))
-        QObject::connect(button, &QPushButton::clicked, w, [w] { onChineseHintButtonClicked(*w); });
+    // Only the left button clicks; the others go to the picture box as usual.
+    onMousePressed(window.control(图片框_底图), [w](const ControlMouseEvent& event) {
+        if (event.button != Qt::LeftButton) return false;
+        onPagePictureMousePressed(*w, event.x, event.y);
+        return true;
+    });
+    onMouseReleased(window.control(图片框_底图), [w](const ControlMouseEvent& event) {
+        if (event.button != Qt::LeftButton) return false;
+        onPagePictureMouseReleased(*w, event.x, event.y);
+        return true;
+    });
+    connectControl<QPushButton>(window.form(), 超级按钮_点读, &QPushButton::clicked, w,
+                                [w] { onPointReadingButtonClicked(*w); });
+    connectControl<QPushButton>(window.form(), 超级按钮_中文提示, &QPushButton::clicked, w,
+                                [w] { onChineseHintButtonClicked(*w); });
 }
 
 } // namespace zorvel

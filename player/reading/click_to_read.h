@@ -35,9 +35,6 @@ void onPointReadingButtonClicked(PlayerWindow& window);
 // 超级按钮_中文提示: hints on ("关闭提示") or off ("中文提示").
 void onChineseHintButtonClicked(PlayerWindow& window);
 
-// Stops the MP3 playback, then stops and closes the media control 媒体播放_单词测试.
-void stopAllSounds(PlayerWindow& window);
-
 // Connects the page picture's mouse events and the two buttons.
 void connectClickToRead(PlayerWindow& window);
 

@@ -4,6 +4,7 @@
 #include "common/region_table.h"
 #include "platform/form.h"
 #include "player/player_globals.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QWidget>
@@ -13,25 +14,20 @@
 
 namespace zorvel {
 
+using namespace player_controls;
+
 namespace {
 
-constexpr std::string_view kLabelTemplate = "标签_原始";
-constexpr std::string_view kMarkerTemplate = "图片框_原始";
-constexpr std::string_view kPagePicture = "图片框_底图";
-
-// Copy names are unique for the program's lifetime, so a name never meets a copy still alive.
+// Copy names are unique for the program's lifetime, so a name never meets a copy still alive. Code
+// keeps the copies it makes and never looks them up by these names.
 unsigned long long g_copyCounter = 0;
 
-std::string copyName(std::string_view templateName) {
-    return std::string(templateName) + "#" + std::to_string(++g_copyCounter);
+std::string copyName(ControlName templateName) {
+    return std::string(templateName.view()) + "#" + std::to_string(++g_copyCounter);
 }
 
-// A control of the list that is no longer a child of the page picture (its window has gone) is skipped:
-// only live copies are destroyed.
-void destroyCopy(PlayerWindow& window, const QWidget* page, QWidget* copy) {
-    if (!copy || !page || !page->children().contains(copy)) return;
-    const QByteArray name = copy->objectName().toUtf8();
-    window.form().deleteCopy(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+int clampedCoordinate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -kRegionCoordinateLimit, kRegionCoordinateLimit));
 }
 
 } // namespace
@@ -64,7 +60,8 @@ Text durationMilliseconds(std::string_view startTime, std::string_view endTime) 
 }
 
 int translationLabelWidth(std::size_t bytes) {
-    return static_cast<int>(static_cast<long long>(bytes) * 62 / 10);
+    const std::size_t limit = kRegionCoordinateLimit;
+    return static_cast<int>(std::min(std::min(bytes, limit) * 62 / 10, limit));
 }
 
 RegionRect regionRectOf(const TextRow& row) {
@@ -76,14 +73,15 @@ RegionRect regionRectOf(const TextRow& row) {
 RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight) {
     RegionControlPlaces places;
     if (row.size() < kPageRegionFieldCount) return places;
-    const int x1 = textToInt(row[kRegionX1]);
-    const int y2 = textToInt(row[kRegionY2]);
+    // Wide: X1 and Y2 may be anything from INT_MIN to INT_MAX.
+    const long long x1 = textToInt(row[kRegionX1]);
+    const long long y2 = textToInt(row[kRegionY2]);
     const Text& chinese = row[kRegionChinese];
-    places.labelLeft = x1 - 8;
-    places.labelTop = y2;
+    places.labelLeft = clampedCoordinate(x1 - 8);
+    places.labelTop = clampedCoordinate(y2);
     places.labelWidth = translationLabelWidth(chinese.size());
-    places.markerLeft = x1 - 8;
-    places.markerTop = y2 + labelHeight - 25;
+    places.markerLeft = clampedCoordinate(x1 - 8);
+    places.markerTop = clampedCoordinate(y2 + labelHeight - 25);
     places.markerShown = !chinese.empty();
     return places;
 }
@@ -140,10 +138,10 @@ void loadPageRegions(PlayerWindow& window) {
 
 void destroyRegionControls(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    const QWidget* page = window.control(kPagePicture);
+    // A copy whose window has gone reads as null and is passed over.
     for (std::size_t i = 0; i < g.regionMarkers.size(); ++i) {
-        destroyCopy(window, page, g.regionMarkers[i]);
-        if (i < g.translationLabels.size()) destroyCopy(window, page, g.translationLabels[i]);
+        window.form().deleteCopy(g.regionMarkers[i]);
+        if (i < g.translationLabels.size()) window.form().deleteCopy(g.translationLabels[i]);
     }
     g.regionMarkers.clear();
     g.translationLabels.clear();
@@ -152,17 +150,17 @@ void destroyRegionControls(PlayerWindow& window) {
 void createRegionControls(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
     for (std::size_t i = 0; i < g.pageRegions.size(); ++i) {
-        QWidget* label = window.form().copyControl(kLabelTemplate, copyName(kLabelTemplate));
-        QWidget* marker = window.form().copyControl(kMarkerTemplate, copyName(kMarkerTemplate));
+        QWidget* label = window.form().copyControl(标签_原始, copyName(标签_原始));
+        QWidget* marker = window.form().copyControl(图片框_原始, copyName(图片框_原始));
         // Clicks on a marker or a shown translation reach the page picture beneath: the regions are
         // tested there, and a label must not hide the region it lies over.
         for (QWidget* copy : {label, marker})
             if (copy) copy->setAttribute(Qt::WA_TransparentForMouseEvents);
-        g.translationLabels.push_back(label);
-        g.regionMarkers.push_back(marker);
+        g.translationLabels.emplace_back(label);
+        g.regionMarkers.emplace_back(marker);
     }
-    if (QWidget* marker = window.control(kMarkerTemplate)) marker->hide();
-    if (QWidget* label = window.control(kLabelTemplate)) label->hide();
+    if (QWidget* marker = window.control(图片框_原始)) marker->hide();
+    if (QWidget* label = window.control(标签_原始)) label->hide();
 }
 
 } // namespace zorvel

@@ -36,7 +36,12 @@ Text timeTextToMilliseconds(std::string_view time);
 // textToInt(ms(end)) - textToInt(ms(start)) as decimal text; a missing end gives minus the start.
 Text durationMilliseconds(std::string_view startTime, std::string_view endTime);
 
-// trunc(bytes x 6.2), computed as 62 x bytes / 10 so that 4 bytes give 24 and 10 give 62.
+// The places of region controls stay within this many pixels of the page box's origin, the range of a
+// widget's coordinates (QWIDGETSIZE_MAX), whatever the coordinates of the row.
+inline constexpr int kRegionCoordinateLimit = (1 << 24) - 1;
+
+// trunc(bytes x 6.2), computed as 62 x bytes / 10 so that 4 bytes give 24 and 10 give 62; at most
+// kRegionCoordinateLimit.
 int translationLabelWidth(std::size_t bytes);
 
 // The four coordinates of a PageRegion row, each through textToInt ("345.00000000" is 345).
@@ -44,7 +49,7 @@ RegionRect regionRectOf(const TextRow& row);
 
 // Where the two controls of one region go, in client pixels of the page picture box.
 struct RegionControlPlaces {
-    int labelLeft = 0;        // X1 - 8
+    int labelLeft = 0;        // X1 - 8; every place within +-kRegionCoordinateLimit
     int labelTop = 0;         // Y2
     int labelWidth = 0;       // trunc(bytes x 6.2); unused when the Chinese is empty
     int markerLeft = 0;       // X1 - 8

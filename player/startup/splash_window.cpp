@@ -18,8 +18,8 @@ namespace {
 
 const ControlSpec kSplashForm[] = {
     {ControlKind::TransparentLabel,
-     "透明标签_载入中",
-     "",
+     splash_controls::透明标签_载入中,
+     kClientArea,
      128,
      284,
      440,
@@ -38,7 +38,7 @@ SplashWindow::SplashWindow(PlayerGlobals& globals, SplashHooks hooks, QWidget* p
     setWindowTitle(QString::fromUtf8("Zorvel英语点读"));
     setGeometry(50, 50, kPictureWidth, kPictureHeight);
     m_form = buildForm(this, kSplashForm);
-    if (auto* label = m_form.get<QLabel>("透明标签_载入中")) {
+    if (auto* label = m_form.get<QLabel>(splash_controls::透明标签_载入中)) {
         QFont font = label->font();
         font.setPixelSize(22);
         label->setFont(font);
@@ -76,7 +76,7 @@ void SplashWindow::onSplashTimerTick() {
         const auto wait = m_hooks.wait; // a copy: the hook must outlive the splash it may see go
         wait(kPauseMilliseconds);
     } else {
-        waitProcessingEvents(kPauseMilliseconds);
+        m_globals.devices.waits->waitProcessingEvents(kPauseMilliseconds);
     }
     if (!alive) return;
     if (m_hooks.openPlayerWindow)

@@ -13,12 +13,16 @@
 
 namespace zorvel {
 
+namespace splash_controls {
+ZORVEL_CONTROL(透明标签_载入中);
+} // namespace splash_controls
+
 struct PlayerGlobals;
 
 struct SplashHooks {
     // Starts the one background unpacking of the page archive; called on the first tick only.
     std::function<void()> startUnpack;
-    // The wait with event processing before PlayerWindow opens (waitProcessingEvents when empty).
+    // The wait with event processing before PlayerWindow opens (the globals' waits when empty).
     std::function<void(int milliseconds)> wait;
     // Opens PlayerWindow (openPlayerWindow when empty).
     std::function<void()> openPlayerWindow;

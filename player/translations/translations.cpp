@@ -1,11 +1,11 @@
 #include "player/translations/translations.h"
 
-#include "platform/audio.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
 
@@ -13,22 +13,20 @@
 
 namespace zorvel {
 
-namespace {
-constexpr std::string_view kTranslationButton = "超级按钮_中文翻译";
-} // namespace
+using namespace player_controls;
 
 bool translationRefusedOnPage(int page) {
     return page == 0 || (page >= 54 && page <= 60);
 }
 
 void onTranslationButtonClicked(PlayerWindow& window) {
-    if (AudioOutput* audio = window.globals().audio.get()) audio->stopMp3();
+    stopSoundPlayback(window);
     hideUnitTestTabs(window);
     if (translationRefusedOnPage(window.globals().currentPage)) {
         showMessage(gbk("搞错没有，这一页也要翻译吗？"));
         return;
     }
-    QWidget* button = window.control(kTranslationButton);
+    QWidget* button = window.control(超级按钮_中文翻译);
     setCaption(button, sameText(caption(button), gbk("显示中文")) ? gbk("隐藏中文") : gbk("显示中文"));
     if (sameText(caption(button), gbk("隐藏中文")))
         showTranslations(window);
@@ -39,7 +37,7 @@ void onTranslationButtonClicked(PlayerWindow& window) {
 
 void showTranslations(PlayerWindow& window) {
     for (QWidget* label : window.globals().translationLabels) {
-        if (!label) continue;
+        if (!label) continue; // its window has gone
         const std::size_t bytes = caption(label).size();
         if (bytes == 0) {
             label->hide();
@@ -49,19 +47,19 @@ void showTranslations(PlayerWindow& window) {
             label->show();
         }
     }
-    setCaption(window.control(kTranslationButton), gbk("隐藏中文"));
+    setCaption(window.control(超级按钮_中文翻译), gbk("隐藏中文"));
 }
 
 void hideTranslations(PlayerWindow& window) {
-    setCaption(window.control(kTranslationButton), gbk("显示中文"));
+    setCaption(window.control(超级按钮_中文翻译), gbk("显示中文"));
     for (QWidget* label : window.globals().translationLabels)
         if (label) label->hide();
 }
 
 void connectTranslations(PlayerWindow& window) {
     PlayerWindow* w = &window;
-    if (auto* button = window.get<QPushButton>(kTranslationButton))
-        QObject::connect(button, &QPushButton::clicked, w, [w] { onTranslationButtonClicked(*w); });
+    connectControl<QPushButton>(window.form(), 超级按钮_中文翻译, &QPushButton::clicked, w,
+                                [w] { onTranslationButtonClicked(*w); });
 }
 
 } // namespace zorvel

@@ -1,11 +1,13 @@
 #include "player/voices/voice_settings.h"
 
 #include "platform/browser.h"
+#include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/speech.h"
 #include "player/player_globals.h"
 #include "player/settings.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
 
@@ -14,6 +16,8 @@
 #include <QSlider>
 
 namespace zorvel {
+
+using namespace player_controls;
 
 namespace {
 
@@ -25,31 +29,31 @@ Text itemText(const QComboBox* list, int index) {
 }
 
 bool selectVoice(PlayerWindow& window, const Text& name) {
-    SpeechVoice* voice = window.globals().speechVoice.get();
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
     return voiceAvailable(voice) && voice->selectVoice(name);
 }
 
 void focusWordEntry(PlayerWindow& window) {
-    if (QWidget* entry = window.control("编辑框_单词英文")) entry->setFocus();
+    if (QWidget* entry = window.control(编辑框_单词英文)) entry->setFocus();
 }
 
 } // namespace
 
 bool setSpeechRate(PlayerWindow& window, int rate) {
-    SpeechVoice* voice = window.globals().speechVoice.get();
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
     return voiceAvailable(voice) && voice->setRate(rate);
 }
 
 bool setSpeechVolume(PlayerWindow& window, int volume) {
-    SpeechVoice* voice = window.globals().speechVoice.get();
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
     return voiceAvailable(voice) && voice->setVolume(volume);
 }
 
 void fillVoiceList(PlayerWindow& window) {
-    auto* list = window.get<QComboBox>("组合框_语音库列表");
+    auto* list = window.get<QComboBox>(组合框_语音库列表);
     if (!list) return;
     list->clear();
-    SpeechVoice* voice = window.globals().speechVoice.get();
+    SpeechVoice* voice = window.globals().devices.speechVoice.get();
     if (!voiceAvailable(voice)) return;
     const std::vector<Text> names = voice->voiceNames();
     const Text julie = gbk("VW Julie");
@@ -70,18 +74,17 @@ void onRefreshVoicesButtonClicked(PlayerWindow& window) {
 }
 
 void onVoiceComboItemSelected(PlayerWindow& window) {
-    const auto* list = window.get<QComboBox>("组合框_语音库列表");
+    const auto* list = window.get<QComboBox>(组合框_语音库列表);
     selectVoice(window, list ? itemText(list, list->currentIndex()) : Text());
 }
 
 void onRateSliderChanged(PlayerWindow& window) {
-    if (const auto* slider = window.get<QSlider>("滑块条EX_语速"))
-        setSpeechRate(window, slider->value() - 10);
+    if (const auto* slider = window.get<QSlider>(滑块条EX_语速)) setSpeechRate(window, slider->value() - 10);
     focusWordEntry(window);
 }
 
 void onVolumeSliderChanged(PlayerWindow& window) {
-    if (const auto* slider = window.get<QSlider>("滑块条EX_音量")) setSpeechVolume(window, slider->value());
+    if (const auto* slider = window.get<QSlider>(滑块条EX_音量)) setSpeechVolume(window, slider->value());
     focusWordEntry(window);
 }
 
@@ -93,16 +96,16 @@ void onDownloadVoicesButtonClicked(PlayerWindow& window) {
 
 void connectVoiceSettings(PlayerWindow& window) {
     PlayerWindow* w = &window;
-    if (auto* button = window.get<QPushButton>("超级按钮_刷新语音库"))
-        QObject::connect(button, &QPushButton::clicked, w, [w] { onRefreshVoicesButtonClicked(*w); });
-    if (auto* button = window.get<QPushButton>("超级按钮_下载语音库"))
-        QObject::connect(button, &QPushButton::clicked, w, [w] { onDownloadVoicesButtonClicked(*w); });
-    if (auto* list = window.get<QComboBox>("组合框_语音库列表"))
-        QObject::connect(list, &QComboBox::activated, w, [w] { onVoiceComboItemSelected(*w); });
-    if (auto* slider = window.get<QSlider>("滑块条EX_语速"))
-        QObject::connect(slider, &QSlider::valueChanged, w, [w] { onRateSliderChanged(*w); });
-    if (auto* slider = window.get<QSlider>("滑块条EX_音量"))
-        QObject::connect(slider, &QSlider::valueChanged, w, [w] { onVolumeSliderChanged(*w); });
+    const Form& form = window.form();
+    connectControl<QPushButton>(form, 超级按钮_刷新语音库, &QPushButton::clicked, w,
+                                [w] { onRefreshVoicesButtonClicked(*w); });
+    connectControl<QPushButton>(form, 超级按钮_下载语音库, &QPushButton::clicked, w,
+                                [w] { onDownloadVoicesButtonClicked(*w); });
+    connectControl<QComboBox>(form, 组合框_语音库列表, &QComboBox::activated, w,
+                              [w] { onVoiceComboItemSelected(*w); });
+    connectControl<QSlider>(form, 滑块条EX_语速, &QSlider::valueChanged, w, [w] { onRateSliderChanged(*w); });
+    connectControl<QSlider>(form, 滑块条EX_音量, &QSlider::valueChanged, w,
+                            [w] { onVolumeSliderChanged(*w); });
 }
 
 } // namespace zorvel

@@ -14,7 +14,7 @@ inline constexpr int kPlayerWindowHeight = 765;
 
 std::span<const ControlSpec> playerWindowForm();
 
-// The 38 in-page test controls in the order in which moveTestControlsOffScreen moves them (UTF-8).
-std::span<const char* const> inPageTestControls();
+// The 38 in-page test controls in the order in which moveTestControlsOffScreen moves them.
+std::span<const ControlName> inPageTestControls();
 
 } // namespace zorvel

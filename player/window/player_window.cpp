@@ -1,7 +1,6 @@
 #include "player/window/player_window.h"
 
 #include "common/ini.h"
-#include "common/page_image.h"
 #include "common/paths.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
@@ -14,26 +13,20 @@
 #include "player/settings.h"
 #include "player/translations/translations.h"
 #include "player/voices/voice_settings.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
 
 #include <QPixmap>
 #include <QSlider>
 
-#include <chrono>
-#include <cstdint>
-
 namespace zorvel {
+
+using namespace player_controls;
 
 namespace {
 
-// The system's millisecond tick count: milliseconds since an arbitrary start, wrapping at 2^32.
-std::uint32_t millisecondTick() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-int sliderValue(const PlayerWindow& window, std::string_view name) {
+int sliderValue(const PlayerWindow& window, ControlName name) {
     const auto* slider = window.get<QSlider>(name);
     return slider ? slider->value() : 0;
 }
@@ -83,33 +76,30 @@ void PlayerWindow::onPlayerWindowCreated() {
         return;
     }
     // 9.
-    if (g.currentPage >= 2) {
-        const Bytes picture = readPageImage(g.pageImageBytes, intToText(g.currentPage));
-        setPictureBytes(control("图片框_底图"), picture);
-    } else if (QWidget* cover = control("图片框_版权显示")) {
-        moveControl(cover, 48, 32);
-        cover->show();
-    }
+    if (g.currentPage >= 2)
+        showPage(*this, g.currentPage);
+    else
+        showCoverPanel(*this);
     // 10.
     loadPageRegions(*this);
     // 11.
-    g.random.seed(millisecondTick());
+    g.random.seed(g.devices.waits->millisecondTick());
     // 12.
-    m_balloonTip.attachToolTip(control("图形按钮_单词听写"), qtUtf8("听音写单词，全面掌握单词"));
-    m_balloonTip.attachToolTip(control("图形按钮_简单测试"), qtUtf8("六个单元简单选择题练习"));
-    m_balloonTip.attachToolTip(control("超级链接框_版权_4"), qtUtf8("Zorvel点读小店：更多点读教材"));
-    m_balloonTip.attachToolTip(control("图片框_微信公众号"), qtUtf8("扫码关注公众号，获取每周学习资料"));
+    m_balloonTip.attachToolTip(control(图形按钮_单词听写), qtUtf8("听音写单词，全面掌握单词"));
+    m_balloonTip.attachToolTip(control(图形按钮_简单测试), qtUtf8("六个单元简单选择题练习"));
+    m_balloonTip.attachToolTip(control(超级链接框_版权_4), qtUtf8("Zorvel点读小店：更多点读教材"));
+    m_balloonTip.attachToolTip(control(图片框_微信公众号), qtUtf8("扫码关注公众号，获取每周学习资料"));
     // 13.
     moveTestControlsOffScreen(*this);
     // 14.
-    setCaption(control("标签_原始"), Text());
+    setCaption(control(标签_原始), Text());
     // 15.
     fillVoiceList(*this);
     // 16.
-    setTag(control("超级按钮_全屏"), gbk("1024*768全屏显示"));
+    setTag(control(超级按钮_全屏), gbk("1024*768全屏显示"));
     // 17. Values outside -10..10 and 0..100 are refused by the voice.
-    setSpeechRate(*this, sliderValue(*this, "滑块条_语速") - 13);
-    setSpeechVolume(*this, sliderValue(*this, "滑块条_音量"));
+    setSpeechRate(*this, sliderValue(*this, 滑块条_语速) - 13);
+    setSpeechVolume(*this, sliderValue(*this, 滑块条_音量));
 }
 
 PlayerWindow* openPlayerWindow(PlayerGlobals& globals) {

@@ -31,12 +31,11 @@ class PlayerWindow : public QWidget {
     PlayerGlobals& globals() const { return m_globals; }
     const Form& form() const { return m_form; }
     Form& form() { return m_form; }
-    // The control of that UTF-8 name, or null.
-    QWidget* control(std::string_view name) const { return m_form.control(name); }
-    template <class T> T* get(std::string_view name) const { return m_form.get<T>(name); }
-    // The checked lookups (see Form).
+    // The checked lookups (see Form), by the names of player/window/player_controls.h.
     QWidget* control(ControlName name) const { return m_form.control(name); }
     template <class T> T* get(ControlName name) const { return m_form.get<T>(name); }
+    // Unchecked, by a UTF-8 name made at run time; null when there is none.
+    QWidget* find(std::string_view name) const { return m_form.find(name); }
 
     Connection& databaseConnection() { return m_connection; }  // 数据库连接1
     RecordSet& recordSet() { return m_recordSet; }             // 记录集1

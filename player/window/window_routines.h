@@ -1,12 +1,54 @@
 #pragma once
-// Small routines of PlayerWindow that several features share.
+// The steps that the handlers of PlayerWindow share, each in one place: the sounds, the page picture and
+// the cover panel, and the small hide routines. Every step works through the checked control names and
+// the devices of the globals; a device that is absent makes its step do nothing.
 
+#include "common/text.h"
 #include "platform/window_thread.h"
+
+#include <string_view>
 
 namespace zorvel {
 
 class Form;
 class PlayerWindow;
+
+// --- Sounds -----------------------------------------------------------------------------------------
+
+// The page-turn sound, "\sound\翻书声.mp3" (a GBK content path). The drills' and the choice test's
+// sounds are named by their rules.
+const Text& pageTurnSound();
+
+// Stops the MP3 playback (every sound file the player is playing); the media control is left alone.
+void stopSoundPlayback(PlayerWindow& window);
+// Stops the media control 媒体播放_单词测试 (a successful stop also rewinds it), then closes it.
+void stopAndCloseMedia(PlayerWindow& window);
+// Stopping the sounds, as many handlers begin: the MP3 playback, then the media control.
+void stopSounds(PlayerWindow& window);
+// Plays the MP3 file run dir + contentPath (GBK, beginning with a backslash: "\sound\ok.mp3") once and
+// returns at once; the MP3 still playing stops first. A missing file plays nothing and reports nothing.
+void playSound(PlayerWindow& window, std::string_view contentPath);
+// Purges what the voice speaks and has queued; nothing without a voice.
+void stopSpeech(PlayerWindow& window);
+
+// --- Waits ------------------------------------------------------------------------------------------
+
+// The window thread sleeps: nothing repaints, and input that arrives meanwhile is handled after the
+// handler has returned.
+void blockingWait(PlayerWindow& window, int milliseconds);
+// Events go on being handled, nested inside the running handler, which goes on afterwards.
+void processedWait(PlayerWindow& window, int milliseconds);
+
+// --- The page -------------------------------------------------------------------------------------
+
+// Show page p: the picture of 图片框_底图 := the page image of p, read through readPageImage (its bytes
+// stay in pageImageBytes until the next read). A missing image leaves the box empty; nothing is reported.
+void showPage(PlayerWindow& window, int page);
+// The cover panel 图片框_版权显示: moved to (48, 32), its size kept, and shown.
+void showCoverPanel(PlayerWindow& window);
+void hideCoverPanel(PlayerWindow& window);
+
+// --- Hide routines --------------------------------------------------------------------------------
 
 // Caption of 超级按钮_单元动画 := "单元动画"; hides 列表框_flash动画 (its items stay).
 void resetAnimationList(PlayerWindow& window);

@@ -3,7 +3,7 @@
 
 #include "authoring_test_support.h"
 
-#include "platform/speech_fake.h"
+#include "platform/fakes/speech_fake.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -40,7 +40,7 @@ TEST_F(RegionRoad, regionStoredInTheTool_isClickableInThePlayerOnThatPage) {
     PlayerGlobals player;
     auto voice = std::make_unique<FakeSpeechVoice>();
     FakeSpeechVoice* spoken = voice.get();
-    player.speechVoice = std::move(voice);
+    player.devices.speechVoice = std::move(voice);
     {
         PlayerWindow playerWindow(player);
         playerWindow.onPlayerWindowCreated();

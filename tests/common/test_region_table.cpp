@@ -116,6 +116,23 @@ TEST_F(RegionTable, updateAndDelete_findTheRowByItsIdAndLeaveTheOthers) {
               (std::tuple{50, 60, Text("40.00000000"), Text("30.00000000")}));
 }
 
+TEST_F(RegionTable, wholeRowsOfAWriter_readBackWithIdUnitAndTimes_andThePageDeleteTakesOnlyThatPage) {
+    namespace rt = region_table;
+    const Text insert = utf8ToGbk(
+        rt::insertStatement({rt::kId, rt::kUnit, rt::kPage, rt::kEnglish, rt::kStartTime, rt::kEndTime}));
+    ASSERT_TRUE(
+        m_connection.execute(insert, {70LL, 3LL, 6.0, gbk("six"), gbk("[00:01.50]"), gbk("[00:02.00]")}));
+    ASSERT_TRUE(m_connection.execute(insert, {71LL, 3LL, 8.0, gbk("eight"), gbk(""), gbk("")}));
+    const std::vector<RegionRow> six = page(6);
+    ASSERT_EQ(six.size(), 1u);
+    EXPECT_EQ((std::tuple{six[0].ID, six[0].unit, six[0].english, six[0].startTime, six[0].endTime}),
+              (std::tuple{70, 3, Text("six"), Text("[00:01.50]"), Text("[00:02.00]")}));
+
+    ASSERT_TRUE(m_connection.execute(regionTableText(rt::kDeletePageStatement), {6LL}));
+    EXPECT_TRUE(page(6).empty());
+    EXPECT_EQ(page(8).size(), 1u);
+}
+
 TEST(RegionTableNumbers, wholeNumberTexts) {
     struct Case {
         const char* text;

@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,17 +31,33 @@ inline std::unique_ptr<AudioOutput> openDiskAudio(const std::string& file) {
     return output;
 }
 
-// Seconds of the captured stream whose left sample is clearly above silence; 0 for a missing file.
-inline double loudSeconds(const std::string& file) {
+// The captured stream's left samples (44100 Hz); empty for a missing file.
+inline std::vector<std::int16_t> leftSamples(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t loudFrames = 0;
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-        std::int16_t left = 0;
-        std::memcpy(&left, bytes.data() + i, 2);
-        if (left > 300 || left < -300) ++loudFrames;
-    }
-    return static_cast<double>(loudFrames) / 44100.0;
+    std::vector<std::int16_t> left(bytes.size() / 4);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        std::memcpy(&left[i], bytes.data() + 4 * i, 2);
+    return left;
+}
+
+inline bool isLoud(std::int16_t sample) {
+    return sample > 300 || sample < -300;
+}
+
+// Seconds from the first to the last frame of the captured stream that is clearly above silence.
+inline double loudSpanSeconds(const std::string& file) {
+    const std::vector<std::int16_t> left = leftSamples(file);
+    const auto first = std::find_if(left.begin(), left.end(), isLoud);
+    if (first == left.end()) return 0;
+    const auto last = std::find_if(left.rbegin(), left.rend(), isLoud).base();
+    return static_cast<double>(last - first) / 44100.0;
+}
+
+// Seconds of the captured stream whose left sample is clearly above silence; 0 for a missing file.
+inline double loudSeconds(const std::string& file) {
+    const std::vector<std::int16_t> left = leftSamples(file);
+    return static_cast<double>(std::count_if(left.begin(), left.end(), isLoud)) / 44100.0;
 }
 
 } // namespace zorvel::testing

@@ -84,6 +84,7 @@ TEST(AudioNoDevice, everyOperation_isSilentAndHarmless) {
     const auto samples = tone(1.0, 22050);
     output->pushSpeech(samples, 22050);
     EXPECT_FALSE(output->speechPending());
+    EXPECT_EQ(output->speechQueuedMilliseconds(), 0);
     output->flushSpeech();
 }
 
@@ -205,8 +206,12 @@ TEST_F(AudioDevice, flushSpeech_dropsEverythingAtOnce) {
     for (int i = 0; i < 30; ++i)
         m_output->pushSpeech(tone(1.0, 22050), 22050);
     EXPECT_TRUE(m_output->speechPending());
+    // What a speech engine paces itself by: the device takes it in real time, a few buffers so far.
+    EXPECT_LE(m_output->speechQueuedMilliseconds(), 30'000);
+    EXPECT_GT(m_output->speechQueuedMilliseconds(), 20'000);
     m_output->flushSpeech();
     EXPECT_FALSE(m_output->speechPending());
+    EXPECT_EQ(m_output->speechQueuedMilliseconds(), 0);
 }
 
 TEST_F(AudioDevice, speechFromAnotherThread_whileTheWindowThreadControlsMusic) {

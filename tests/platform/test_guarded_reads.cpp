@@ -63,12 +63,24 @@ class ContentFiles : public ::testing::Test {
     fs::path m_previousFolder;
 };
 
+ZORVEL_CONTROL(图片框_测试);
+ZORVEL_CONTROL(图形按钮_测试);
+
 QWidget* buildPictureControls(QWidget& window, Form& form, const std::string& picture) {
     const std::vector<ControlSpec> table = {
-        {ControlKind::PictureBox, "图片框_测试", "", 0, 0, 40, 30, "", true, {.picture = picture.c_str()}},
-        {ControlKind::PictureButton,
-         "图形按钮_测试",
+        {ControlKind::PictureBox,
+         图片框_测试,
+         kClientArea,
+         0,
+         0,
+         40,
+         30,
          "",
+         true,
+         {.picture = picture.c_str()}},
+        {ControlKind::PictureButton,
+         图形按钮_测试,
+         kClientArea,
          0,
          40,
          40,
@@ -78,7 +90,7 @@ QWidget* buildPictureControls(QWidget& window, Form& form, const std::string& pi
          {.picture = picture.c_str()}},
     };
     form = buildForm(&window, table);
-    return form.control("图片框_测试");
+    return form.control(图片框_测试);
 }
 
 } // namespace
@@ -90,8 +102,8 @@ TEST_F(ContentFiles, pictures_regularFiles_areRead) {
     EXPECT_TRUE(window.mask().contains(QPoint(20, 15)));
     Form form;
     buildPictureControls(window, form, pictureFile().string());
-    EXPECT_TRUE(hasPicture(form.control("图片框_测试")));
-    EXPECT_TRUE(hasPicture(form.control("图形按钮_测试")));
+    EXPECT_TRUE(hasPicture(form.control(图片框_测试)));
+    EXPECT_TRUE(hasPicture(form.control(图形按钮_测试)));
     EXPECT_TRUE(readPicture(QStringLiteral("gif/missing.gif")).isNull());
     EXPECT_TRUE(readPicture(QString()).isNull());
 }
@@ -112,8 +124,8 @@ TEST_F(ContentFiles, formPictures_fifoInPlaceOfPicture_giveNoPictureAtOnce) {
     Form form;
     callWithFifo(pictureFile(), "buildForm",
                  [&] { return buildPictureControls(window, form, pictureFile().string()); });
-    EXPECT_FALSE(hasPicture(form.control("图片框_测试")));
-    EXPECT_FALSE(hasPicture(form.control("图形按钮_测试")));
+    EXPECT_FALSE(hasPicture(form.control(图片框_测试)));
+    EXPECT_FALSE(hasPicture(form.control(图形按钮_测试)));
 }
 
 TEST_F(ContentFiles, sounds_fifoInPlaceOfMp3_giveNoSoundAtOnce) {

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -100,13 +101,58 @@ TEST_F(GuiServices, toolTip_showsWhileTheMouseIsOverTheControl) {
     EXPECT_EQ(tips.toolTipOf(&control), qtUtf8("听音写单词，全面掌握单词"));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(&control, &enter);
-    EXPECT_TRUE(tips.balloonVisible());
-    EXPECT_EQ(tips.balloonText(), qtUtf8("听音写单词，全面掌握单词"));
+    EXPECT_TRUE(tips.toolTipVisible());
+    EXPECT_EQ(tips.toolTipText(), qtUtf8("听音写单词，全面掌握单词"));
+    EXPECT_EQ(tips.toolTipWidget()->pos(), control.mapToGlobal(QPoint(0, control.height())));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&control, &leave);
-    EXPECT_FALSE(tips.balloonVisible());
+    EXPECT_FALSE(tips.toolTipVisible());
     tips.attachToolTip(&control, QString());
     EXPECT_TRUE(tips.toolTipOf(&control).isEmpty());
+}
+
+// The width the label of a tip's text asks for: all of the typed characters when they are shown as typed,
+// far less when markup in them is read as rich text.
+bool showsAsTyped(const QWidget* tipWidget, const QString& typed) {
+    for (const QLabel* label : tipWidget->findChildren<QLabel*>())
+        if (label->text() == typed)
+            return label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(typed);
+    return false;
+}
+
+TEST_F(GuiServices, balloonAndToolTip_showMarkupAsTyped) {
+    const QString typed = qtUtf8("<b>早上好</b>&lt;老师&gt;");
+    BalloonTip tips;
+    tips.showBalloon(QPoint(10, 10), typed, false);
+    EXPECT_EQ(tips.balloonText(), typed);
+    EXPECT_TRUE(showsAsTyped(tips.balloonWidget(), typed));
+
+    QWidget control;
+    control.show();
+    tips.attachToolTip(&control, typed);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&control, &enter);
+    ASSERT_TRUE(tips.toolTipVisible());
+    EXPECT_TRUE(showsAsTyped(tips.toolTipWidget(), typed));
+}
+
+TEST_F(GuiServices, toolTipLeavingOrHiding_leavesTheHintBalloonShowing) {
+    BalloonTip tips;
+    QWidget control;
+    control.resize(50, 20);
+    control.show();
+    tips.attachToolTip(&control, qtUtf8("六个单元简单选择题练习"));
+    tips.showBalloon(QPoint(100, 100), qtUtf8("苹果"), false);
+    for (const QEvent::Type away : {QEvent::Leave, QEvent::Hide}) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&control, &enter);
+        EXPECT_TRUE(tips.toolTipVisible());
+        QEvent event(away);
+        QCoreApplication::sendEvent(&control, &event);
+        EXPECT_FALSE(tips.toolTipVisible());
+        EXPECT_TRUE(tips.balloonVisible()) << away;
+        EXPECT_EQ(tips.balloonText(), qtUtf8("苹果"));
+    }
 }
 
 TEST_F(GuiServices, formTimer_periodZeroStopsIt) {

@@ -1,5 +1,6 @@
 #include "tests/platform/disk_audio_support.h"
 #include "tests/platform/poll_support.h"
+#include "tests/platform/speech_test_support.h"
 
 #include "platform/audio.h"
 #include "platform/speech.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -23,56 +25,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using zorvel::testing::espeakOnlyVoice;
+using zorvel::testing::RecordingSink;
 using zorvel::testing::waitFor;
-
-// Collects speech PCM. Played-out instantly unless it holds samples, in which case they stay pending
-// until flushed.
-class RecordingSink : public PcmSink {
-  public:
-    explicit RecordingSink(bool holdsSamples = false) : m_holdsSamples(holdsSamples) {}
-
-    void pushSpeech(std::span<const std::int16_t> samples, int sampleRate) override {
-        std::lock_guard lock(m_mutex);
-        m_total += samples.size();
-        m_held += samples.size();
-        m_largestPush = std::max(m_largestPush, samples.size());
-        ++m_pushes;
-        m_rate = sampleRate;
-    }
-    void flushSpeech() override {
-        std::lock_guard lock(m_mutex);
-        m_held = 0;
-    }
-    bool speechPending() const override {
-        std::lock_guard lock(m_mutex);
-        return m_holdsSamples && m_held > 0;
-    }
-    std::size_t total() const {
-        std::lock_guard lock(m_mutex);
-        return m_total;
-    }
-    int rate() const {
-        std::lock_guard lock(m_mutex);
-        return m_rate;
-    }
-    std::size_t largestPush() const {
-        std::lock_guard lock(m_mutex);
-        return m_largestPush;
-    }
-    std::size_t pushes() const {
-        std::lock_guard lock(m_mutex);
-        return m_pushes;
-    }
-
-  private:
-    const bool m_holdsSamples;
-    mutable std::mutex m_mutex;
-    std::size_t m_total = 0;
-    std::size_t m_held = 0;
-    std::size_t m_largestPush = 0;
-    std::size_t m_pushes = 0;
-    int m_rate = 0;
-};
 
 std::string lowerUtf8(const Text& gbk) {
     std::string s = gbkToUtf8(gbk);
@@ -110,10 +65,63 @@ TEST(SpeechChineseRule, firstMatchingName_isChosen) {
         EXPECT_EQ(firstChineseVoice(c.names), c.expected) << (c.names.empty() ? "" : c.names.back());
 }
 
+// The player's voice: espeak-ng's voices, then Flite's under names of ours.
+TEST(SpeechVoiceList, fliteVoicesFollowEspeakOnesUnderOurNames) {
+    RecordingSink sink;
+    auto voice = createSpeechVoice(sink);
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    const std::vector<Text> names = voice->voiceNames();
+    std::vector<Text> espeakNames;
+    {
+        RecordingSink other;
+        voice.reset(); // one voice at a time
+        auto espeak = espeakOnlyVoice(other);
+        ASSERT_TRUE(voiceAvailable(espeak.get()));
+        espeakNames = espeak->voiceNames();
+    }
+    const std::vector<Text> fliteNames = {
+        "English (American), deep male voice", "English (American), female voice",
+        "English (Scottish), male voice", "English (American), light male voice"};
+    ASSERT_EQ(names.size(), espeakNames.size() + fliteNames.size());
+    EXPECT_TRUE(std::equal(espeakNames.begin(), espeakNames.end(), names.begin()));
+    EXPECT_TRUE(std::equal(fliteNames.begin(), fliteNames.end(), names.begin() + espeakNames.size()));
+    for (const Text& name : fliteNames)
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+
+    // The first-Chinese rule still picks espeak's Mandarin voice, and a Flite voice can be picked by name.
+    voice = createSpeechVoice(sink);
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    EXPECT_EQ(voice->currentVoice(), names[static_cast<std::size_t>(firstChineseVoice(names))]);
+    EXPECT_TRUE(voice->selectVoice(fliteNames[1]));
+    EXPECT_EQ(voice->currentVoice(), fliteNames[1]);
+    voice->speak("Hello");
+    EXPECT_TRUE(waitFor([&] { return !voice->isSpeaking(); }));
+    EXPECT_EQ(sink.rates(), std::set<int>{16000}) << "Flite speaks at 16 kHz";
+}
+
+// Without Flite's libraries the voice runs on espeak-ng alone, and a Chinese voice reads the Latin runs with
+// espeak-ng's en-us (all the audio comes at espeak's 22050 Hz).
+TEST(SpeechVoiceList, fliteMissing_voiceRunsOnEspeakAlone) {
+    RecordingSink sink;
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    engines.push_back(createEspeakEngine());
+    engines.push_back(createFliteEngine("/nonexistent/flite/"));
+    auto voice = createSpeechVoice(sink, std::move(engines));
+    ASSERT_TRUE(voiceAvailable(voice.get()));
+    const std::vector<Text> names = voice->voiceNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), Text("English (American), deep male voice")), 0);
+    EXPECT_TRUE(isChineseVoiceName(voice->currentVoice()));
+    voice->speak(utf8ToGbk("我是Tom。How are you?"));
+    EXPECT_TRUE(waitFor([&] { return !voice->isSpeaking(); }));
+    EXPECT_GT(sink.total(), 0u);
+    EXPECT_EQ(sink.rates(), std::set<int>{22050});
+}
+
+// The espeak-ng engine alone.
 class SpeechEspeak : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_voice = createSpeechVoice(m_sink);
+        m_voice = espeakOnlyVoice(m_sink);
         ASSERT_TRUE(voiceAvailable(m_voice.get())) << "espeak-ng did not start";
     }
 
@@ -243,6 +251,42 @@ TEST(SpeechEspeakStop, stopWhileSpeaking_dropsQueueAndPendingAudioAtOnce) {
     // The voice speaks again after a stop.
     voice->speak("Again");
     EXPECT_TRUE(waitFor([&] { return sink.total() > afterStop; }));
+}
+
+// A text of any length, on either engine: synthesis keeps only a short lead over the device (here a sink
+// that never plays, so the lead is never used up), the voice list still answers meanwhile, and a stop ends
+// the synthesis however much of the text is left.
+TEST(SpeechEspeakStop, longText_queuedAudioStaysBoundedAndStopEndsSynthesis) {
+    std::string text;
+    while (text.size() < 100'000)
+        text += std::string(kLongText) + " ";
+    const std::function<std::unique_ptr<SpeechVoice>(PcmSink&)> roads[] = {
+        espeakOnlyVoice,
+        [](PcmSink& sink) { return createSpeechVoice(sink); }, // the Chinese voice hands English to Flite
+    };
+    for (const auto& makeVoice : roads) {
+        RecordingSink sink(/*holdsSamples=*/true);
+        auto voice = makeVoice(sink);
+        ASSERT_TRUE(voiceAvailable(voice.get()));
+        voice->speak(text);
+        ASSERT_TRUE(waitFor([&] { return sink.speechQueuedMilliseconds() >= 1000; }));
+        // Whatever synthesis could still do in this time, it stays held back.
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(voice->isSpeaking());
+        EXPECT_LE(sink.mostHeldMilliseconds(), 5000);
+        EXPECT_FALSE(voice->voiceNames().empty()) << "the voice list does not wait for the long text";
+
+        voice->stop();
+        EXPECT_FALSE(sink.speechPending());
+        ASSERT_TRUE(waitFor([&] { return !voice->isSpeaking(); }, 10s));
+        const std::size_t afterStop = sink.total();
+        EXPECT_LT(afterStop, static_cast<std::size_t>(sink.rate()) * 10) << "far less than the whole text";
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(sink.total(), afterStop);
+
+        voice->speak("Again");
+        EXPECT_TRUE(waitFor([&] { return sink.total() > afterStop; }));
+    }
 }
 
 TEST(SpeechEspeakStop, destroyWhileSpeaking_endsPromptly) {

@@ -5,13 +5,16 @@
 #include "player_test_support.h"
 
 #include "common/database.h"
+#include "common/region_table.h"
+#include "platform/fakes/call_log.h"
+#include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
-#include "platform/speech_fake.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QWidget>
@@ -26,18 +29,25 @@ namespace zorvel::testing {
 constexpr int kRegionTestPage = 98;
 constexpr int kEmptyTestPage = 96;
 
-// A fake voice that also keeps one log of stops and speaks, in call order.
+// A fake voice that also keeps one log of stops and speaks, in call order, and writes them to a shared
+// CallLog when it is given one ("speech stop", "speak Apple"; texts as their bytes).
 class OrderedFakeVoice : public FakeSpeechVoice {
   public:
+    explicit OrderedFakeVoice(CallLog* shared = nullptr) : m_shared(shared) {}
     bool speak(std::string_view text) override {
         m_calls.push_back("speak:" + std::string(text));
+        if (m_shared) m_shared->add("speak " + std::string(text));
         return FakeSpeechVoice::speak(text);
     }
     bool stop() override {
         m_calls.push_back("stop");
+        if (m_shared) m_shared->add("speech stop");
         return FakeSpeechVoice::stop();
     }
     std::vector<std::string> m_calls;
+
+  private:
+    CallLog* m_shared = nullptr;
 };
 
 // One row of 点读_听英点英_表; strings are UTF-8 (converted to GBK), null pointers are NULL.
@@ -55,53 +65,56 @@ struct RegionInsert {
     bool withUnit = true;
 };
 
+// Writes one row of the region table.
+inline void insertRegionRow(Connection& connection, const RegionInsert& r) {
+    SqlParams params;
+    auto text = [&](const char* utf8) {
+        if (utf8)
+            params.emplace_back(utf8ToGbk(utf8));
+        else
+            params.emplace_back(std::monostate{});
+    };
+    if (r.id)
+        params.emplace_back(r.id);
+    else
+        params.emplace_back(std::monostate{});
+    if (r.withUnit)
+        params.emplace_back(1LL);
+    else
+        params.emplace_back(std::monostate{});
+    params.emplace_back(static_cast<double>(r.page));
+    text(r.english);
+    text(r.chinese);
+    params.emplace_back(static_cast<long long>(r.x1));
+    params.emplace_back(static_cast<long long>(r.y1));
+    params.emplace_back(r.x2);
+    params.emplace_back(r.y2);
+    text(r.startTime);
+    text(r.endTime);
+    namespace rt = region_table;
+    const Text statement =
+        utf8ToGbk(rt::insertStatement({rt::kId, rt::kUnit, rt::kPage, rt::kEnglish, rt::kChinese, rt::kX1,
+                                       rt::kY1, rt::kX2, rt::kY2, rt::kStartTime, rt::kEndTime}));
+    ASSERT_TRUE(connection.execute(statement, params));
+}
+
 class RegionWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         application();
         auto voice = std::make_unique<OrderedFakeVoice>();
         m_voice = voice.get();
-        m_globals.speechVoice = std::move(voice);
+        m_globals.devices.speechVoice = std::move(voice);
         m_window = std::make_unique<PlayerWindow>(m_globals);
         m_window->onPlayerWindowCreated();
         ASSERT_TRUE(m_window->databaseConnection().isOpen());
         for (int page : {kRegionTestPage, kEmptyTestPage})
             ASSERT_TRUE(m_window->databaseConnection().execute(
-                utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"), {static_cast<long long>(page)}));
+                regionTableText(region_table::kDeletePageStatement), {static_cast<long long>(page)}));
     }
     void TearDown() override { m_window.reset(); }
 
-    void insertRegion(const RegionInsert& r) {
-        SqlParams params;
-        auto text = [&](const char* utf8) {
-            if (utf8)
-                params.emplace_back(utf8ToGbk(utf8));
-            else
-                params.emplace_back(std::monostate{});
-        };
-        if (r.id)
-            params.emplace_back(r.id);
-        else
-            params.emplace_back(std::monostate{});
-        if (r.withUnit)
-            params.emplace_back(1LL);
-        else
-            params.emplace_back(std::monostate{});
-        params.emplace_back(static_cast<double>(r.page));
-        text(r.english);
-        text(r.chinese);
-        params.emplace_back(static_cast<long long>(r.x1));
-        params.emplace_back(static_cast<long long>(r.y1));
-        params.emplace_back(r.x2);
-        params.emplace_back(r.y2);
-        text(r.startTime);
-        text(r.endTime);
-        ASSERT_TRUE(m_window->databaseConnection().execute(
-            utf8ToGbk(
-                "insert into 点读_听英点英_表 (ID, 单元, 课文页码, 英文, 中文, X1, Y1, X2, Y2, 开始时间, "
-                "结束时间) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            params));
-    }
+    void insertRegion(const RegionInsert& r) { insertRegionRow(m_window->databaseConnection(), r); }
 
     void showPage(int page) {
         m_globals.currentPage = page;
@@ -112,7 +125,7 @@ class RegionWindowTest : public ::testing::Test {
     int liveCopies(const char* templateName) const {
         const QString prefix = QString::fromUtf8(templateName) + QLatin1Char('#');
         int count = 0;
-        for (const QObject* child : m_window->control("图片框_底图")->children())
+        for (const QObject* child : m_window->control(player_controls::图片框_底图)->children())
             if (child->objectName().startsWith(prefix)) ++count;
         return count;
     }

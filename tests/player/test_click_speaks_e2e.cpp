@@ -11,6 +11,7 @@
 #include "platform/speech.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 using namespace std::chrono_literals;
 using zorvel::testing::TemporaryRunDirectory;
 
@@ -51,10 +53,10 @@ class ClickSpeaksEndToEnd : public ::testing::Test {
         m_file = std::string(ZORVEL_TEST_BINARY_DIR) + "/click_e2e_" + std::to_string(getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
         std::remove(m_file.c_str());
-        m_globals.audio = openDiskAudio(m_file);
-        ASSERT_TRUE(m_globals.audio->hasDevice());
-        m_globals.speechVoice = createSpeechVoice(*m_globals.audio);
-        ASSERT_TRUE(voiceAvailable(m_globals.speechVoice.get()));
+        setAudioOutput(m_globals.devices, openDiskAudio(m_file));
+        ASSERT_TRUE(m_globals.devices.audio->hasDevice());
+        m_globals.devices.speechVoice = createSpeechVoice(*m_globals.devices.audio);
+        ASSERT_TRUE(voiceAvailable(m_globals.devices.speechVoice.get()));
         m_window = std::make_unique<PlayerWindow>(m_globals);
         m_window->onPlayerWindowCreated();
         ASSERT_EQ(m_globals.currentPage, 2);
@@ -63,13 +65,13 @@ class ClickSpeaksEndToEnd : public ::testing::Test {
     void TearDown() override {
         // The window, then the voice (it speaks into the device), then the device, which ends the file.
         m_window.reset();
-        m_globals.speechVoice.reset();
-        m_globals.audio.reset();
+        m_globals.devices.speechVoice.reset();
+        setAudioOutput(m_globals.devices, nullptr);
         if (!m_file.empty()) std::remove(m_file.c_str());
     }
 
     void clickClient(QPoint client) {
-        auto* page = static_cast<QFrame*>(m_window->control("图片框_底图"));
+        auto* page = static_cast<QFrame*>(m_window->control(图片框_底图));
         QTest::mouseClick(page, Qt::LeftButton, {}, client + page->contentsRect().topLeft());
     }
 
@@ -77,8 +79,8 @@ class ClickSpeaksEndToEnd : public ::testing::Test {
     double closeAndMeasure() {
         std::this_thread::sleep_for(300ms); // the device writes what it has mixed a buffer or two later
         m_window.reset();
-        m_globals.speechVoice.reset();
-        m_globals.audio.reset();
+        m_globals.devices.speechVoice.reset();
+        setAudioOutput(m_globals.devices, nullptr);
         return loudSeconds(m_file);
     }
 
@@ -108,8 +110,8 @@ TEST_F(ClickSpeaksEndToEnd, clickInsideADemoRegion_isHeardOnTheDevice) {
 
     clickClient(centre);
     EXPECT_EQ(m_globals.clickedRegionId, m_globals.pageRegions[static_cast<std::size_t>(row)][kRegionId]);
-    SpeechVoice* voice = m_globals.speechVoice.get();
-    AudioOutput* audio = m_globals.audio.get();
+    SpeechVoice* voice = m_globals.devices.speechVoice.get();
+    AudioOutput* audio = m_globals.devices.audio.get();
     EXPECT_TRUE(waitWithEvents([&] { return !voice->isSpeaking() && !audio->speechPending(); }, 30000ms));
     const double seconds = closeAndMeasure();
     RecordProperty("loudSeconds", std::to_string(seconds));
@@ -127,7 +129,7 @@ TEST_F(ClickSpeaksEndToEnd, clickBesideEveryRegion_isSilent) {
 
     clickClient(beside);
     EXPECT_EQ(m_globals.clickedRegionId, "before");
-    SpeechVoice* voice = m_globals.speechVoice.get();
+    SpeechVoice* voice = m_globals.devices.speechVoice.get();
     // Anything spoken would have begun well within this time.
     waitWithEvents([&] { return voice->isSpeaking(); }, 1500ms);
     EXPECT_FALSE(voice->isSpeaking());

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "player/reading/click_to_read.h"
+#include "player/window/player_controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 using namespace zorvel::testing;
 
 namespace {
@@ -80,7 +82,7 @@ class ClickRoad : public RegionWindowTest {
         m_globals.currentMode = PlayerMode::PointReading;
     }
 
-    Text readOut() const { return caption(m_window->control("编辑框1")); }
+    Text readOut() const { return caption(m_window->control(编辑框1)); }
 
     void click(int x, int y) {
         onPagePictureMousePressed(*m_window, x, y);
@@ -141,8 +143,8 @@ TEST_F(ClickRoad, missStopsTheMp3AndClosesTheMedia_presentItemLeavesTheMp3) {
     const std::filesystem::path sound =
         std::filesystem::path(ZORVEL_TEST_RUN_DIR) / "sound" / "play_over.mp3";
     if (!std::filesystem::exists(sound)) GTEST_SKIP() << "the demo sounds have not been generated";
-    m_globals.audio = AudioOutput::open();
-    AudioOutput& audio = *m_globals.audio;
+    setAudioOutput(m_globals.devices, AudioOutput::open());
+    AudioOutput& audio = *m_globals.devices.audio;
     if (!audio.hasDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
 
     audio.playMp3(sound);
@@ -164,7 +166,7 @@ TEST_F(ClickRoad, missStopsTheMp3AndClosesTheMedia_presentItemLeavesTheMp3) {
         EXPECT_TRUE(stillPlaying);
     }
     EXPECT_FALSE(audio.mediaIsOpen());
-    m_globals.audio.reset();
+    setAudioOutput(m_globals.devices, nullptr);
 }
 
 TEST_F(ClickRoad, emptyEnglish_stopsSpeechAndSpeaksNothing) {
@@ -174,10 +176,10 @@ TEST_F(ClickRoad, emptyEnglish_stopsSpeechAndSpeaksNothing) {
 }
 
 TEST_F(ClickRoad, realMouseEvents_useClientPixelsInsideTheBorderAndAppendOneLine) {
-    QWidget* page = m_window->control("图片框_底图");
+    QWidget* page = m_window->control(图片框_底图);
     const QPoint origin = static_cast<QFrame*>(page)->contentsRect().topLeft();
     ASSERT_EQ(origin, QPoint(1, 1));
-    setCaption(m_window->control("编辑框1"), Text());
+    setCaption(m_window->control(编辑框1), Text());
     // The widget pixel (101,101) is the client pixel (100,100): the region's corner, no hit.
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(101, 101));
     EXPECT_TRUE(m_voice->m_calls.empty());
@@ -192,11 +194,11 @@ TEST_F(ClickRoad, realMouseEvents_useClientPixelsInsideTheBorderAndAppendOneLine
 
 TEST_F(ClickRoad, doubleClick_writesTwoWholeLinesAndReadsTwice) {
     // Through the window system's path, where Qt turns the second press into a double-click event.
-    m_window->control("图片框_版权显示")->hide(); // the cover picture of the remembered page 0
+    m_window->control(图片框_版权显示)->hide(); // the cover picture of the remembered page 0
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QWidget* page = m_window->control("图片框_底图");
-    setCaption(m_window->control("编辑框1"), Text());
+    QWidget* page = m_window->control(图片框_底图);
+    setCaption(m_window->control(编辑框1), Text());
     const QPoint at = page->mapTo(m_window.get(), QPoint(102, 102));
     ASSERT_EQ(m_window->childAt(at), page);
     QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
@@ -250,7 +252,7 @@ TEST_F(ClickRoad, balloon_onlyInPointReadingWithHintsOn) {
 }
 
 TEST_F(ClickRoad, withoutVoice_clickStillRecordsTheHit) {
-    m_globals.speechVoice.reset();
+    m_globals.devices.speechVoice.reset();
     m_voice = nullptr;
     click(101, 101);
     EXPECT_EQ(m_globals.clickedRegionId, "90001");
@@ -261,7 +263,7 @@ TEST_F(ClickRoad, presentItem_inEveryMode) {
     drill[kRegionEnglish] = "Good morning";
     drill[kRegionChinese] = gbk("早上好");
     m_globals.drillItems = {TextRow(kPageRegionFieldCount), drill};
-    QWidget* prompt = m_window->control("标签_看中找英题目");
+    QWidget* prompt = m_window->control(标签_看中找英题目);
 
     m_globals.currentMode = PlayerMode::PointReading;
     presentItem(*m_window, 2);
@@ -292,11 +294,11 @@ TEST_F(ClickRoad, presentItem_inEveryMode) {
 }
 
 TEST_F(ClickRoad, pointReadingButton_endsADrillSoTheNextClickIsReadAloud) {
-    auto* button = m_window->get<QPushButton>("超级按钮_点读");
+    auto* button = m_window->get<QPushButton>(超级按钮_点读);
     ASSERT_NE(button, nullptr);
     m_globals.currentMode = PlayerMode::SeeChineseFindEnglish;
     m_globals.currentItem = 3;
-    QWidget* prompt = m_window->control("标签_看中找英题目");
+    QWidget* prompt = m_window->control(标签_看中找英题目);
     prompt->show();
     button->click();
     EXPECT_EQ(m_globals.currentMode, PlayerMode::PointReading);
@@ -308,7 +310,7 @@ TEST_F(ClickRoad, pointReadingButton_endsADrillSoTheNextClickIsReadAloud) {
 }
 
 TEST_F(ClickRoad, hintButton_twoClicksSwitchOnAndOff_andCaptionNamesTheNextClick) {
-    auto* button = m_window->get<QPushButton>("超级按钮_中文提示");
+    auto* button = m_window->get<QPushButton>(超级按钮_中文提示);
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(caption(button), gbk("中文提示"));
     button->click();

@@ -1,8 +1,15 @@
 // The page's regions: reading the rows, their ten texts, and the markers and labels on the page picture.
 
+#include "player/window/player_controls.h"
 #include "region_test_support.h"
 
+#include <QImage>
+#include <QPointer>
+
+#include <algorithm>
+
 using namespace zorvel;
+using namespace zorvel::player_controls;
 using namespace zorvel::testing;
 
 namespace {
@@ -58,6 +65,36 @@ TEST(RegionGeometry, placesFollowX1AndY2_markerOnlyWithChinese) {
     p = regionControlPlaces(row, 15);
     EXPECT_EQ(p.labelLeft, -5);
     EXPECT_FALSE(p.markerShown);
+}
+
+TEST(RegionGeometry, extremeCoordinates_areComputedWideAndKeptInTheWidgetRange) {
+    struct Case {
+        const char* x1;
+        const char* y2;
+        int labelHeight;
+        int left;
+        int markerTop;
+    };
+    constexpr int kMax = kRegionCoordinateLimit;
+    const Case cases[] = {
+        {"-2147483648", "2147483647", 15, -kMax, kMax},
+        {"2147483647", "-2147483648", 15, kMax, -kMax},
+        {"-2147483648", "2147483647", 2147483647, -kMax, kMax},
+        {"100", "-2147483648", -2147483647, 92, -kMax},
+        {"-16777200", "16777200", 15, -16777208, 16777190},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x1) + " " + c.y2);
+        TextRow row(kPageRegionFieldCount);
+        row[kRegionX1] = c.x1;
+        row[kRegionY2] = c.y2;
+        row[kRegionChinese] = gbk("你好");
+        const RegionControlPlaces p = regionControlPlaces(row, c.labelHeight);
+        EXPECT_EQ(p.labelLeft, c.left);
+        EXPECT_EQ(p.markerLeft, c.left);
+        EXPECT_EQ(p.labelTop, std::clamp(textToInt(c.y2), -kMax, kMax));
+        EXPECT_EQ(p.markerTop, c.markerTop);
+    }
 }
 
 using PageRegions = RegionWindowTest;
@@ -123,7 +160,7 @@ TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWi
     EXPECT_EQ(caption(labels[0]), gbk("你好"));
     EXPECT_EQ(controlRect(markers[0]), QRect(92, 190, 9, 9));
     EXPECT_FALSE(markers[0]->isHidden());
-    EXPECT_EQ(markers[0]->parentWidget(), m_window->control("图片框_底图"));
+    EXPECT_EQ(markers[0]->parentWidget(), m_window->control(图片框_底图));
 
     EXPECT_TRUE(labels[1]->isHidden());
     EXPECT_TRUE(markers[1]->isHidden());
@@ -132,8 +169,23 @@ TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWi
     EXPECT_EQ(controlRect(labels[2]).topLeft(), QPoint(-4, 345));
     EXPECT_EQ(controlRect(markers[2]).topLeft(), QPoint(-4, 335));
 
-    EXPECT_TRUE(m_window->control("标签_原始")->isHidden());
-    EXPECT_TRUE(m_window->control("图片框_原始")->isHidden());
+    EXPECT_TRUE(m_window->control(标签_原始)->isHidden());
+    EXPECT_TRUE(m_window->control(图片框_原始)->isHidden());
+}
+
+TEST_F(PageRegions, controlsNearTheLeftEdge_areCutAtThePageBoxBorder) {
+    insertRegion({.english = "edge", .chinese = "边上的字", .x1 = 2, .y1 = 300, .x2 = 60, .y2 = 345});
+    showPage(kRegionTestPage);
+    for (const QPointer<QWidget>& label : m_globals.translationLabels)
+        label->show();
+    QWidget* page = m_window->control(player_controls::图片框_底图);
+    setPictureBytes(page, {}); // a plain background, so that only the border and the controls show
+    ASSERT_EQ(controlRect(m_globals.regionMarkers.at(0)).topLeft(), QPoint(-6, 335));
+    const QImage shot = page->grab().toImage();
+    // Widget column 0 is the border; rows 336 to 360 hold the marker's and the label's pixels beside it.
+    const QRgb border = shot.pixel(0, 100);
+    for (int y = 330; y < 366; ++y)
+        EXPECT_EQ(shot.pixel(0, y), border) << "row " << y;
 }
 
 TEST_F(PageRegions, rowOfTheAuthoringTool_readsNullFieldsAsZeroAndDoubleY2WithEightDecimals) {

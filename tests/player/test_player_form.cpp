@@ -7,6 +7,7 @@
 #include "platform/qt_text.h"
 #include "platform/screen.h"
 #include "player/player_globals.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_form.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
@@ -24,6 +25,7 @@
 #include <thread>
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 
 namespace {
 
@@ -77,24 +79,24 @@ TEST_F(PlayerFormWalk, everyControlOfTheTable_isBuiltAtItsPlaceWithItsCaptionAnd
 
 TEST_F(PlayerFormWalk, formValuesThatHandlersRead_areAsTheFormGivesThem) {
     PlayerWindow window(m_globals);
-    const auto range = [&](const char* name) {
+    const auto range = [&](ControlName name) {
         auto* slider = window.get<QSlider>(name);
         return std::tuple{slider->minimum(), slider->maximum(), slider->value()};
     };
-    EXPECT_EQ(range("滑块条EX_语速"), std::tuple(0, 20, 10));
-    EXPECT_EQ(range("滑块条EX_音量"), std::tuple(0, 100, 50));
-    EXPECT_EQ(range("滑块条_语速"), std::tuple(1, 20, 10));
-    EXPECT_EQ(range("滑块条_音量"), std::tuple(0, 100, 50));
-    EXPECT_EQ(range("滑块条1"), std::tuple(0, 1000, 0));
-    auto* tabs = window.get<QTabWidget>("选择夹_单元测试");
+    EXPECT_EQ(range(滑块条EX_语速), std::tuple(0, 20, 10));
+    EXPECT_EQ(range(滑块条EX_音量), std::tuple(0, 100, 50));
+    EXPECT_EQ(range(滑块条_语速), std::tuple(1, 20, 10));
+    EXPECT_EQ(range(滑块条_音量), std::tuple(0, 100, 50));
+    EXPECT_EQ(range(滑块条1), std::tuple(0, 1000, 0));
+    auto* tabs = window.get<QTabWidget>(选择夹_单元测试);
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), qtUtf8("单词"));
     EXPECT_EQ(tabs->tabText(1), qtUtf8("选择"));
-    EXPECT_EQ(caption(window.control("按钮_单词测试_判断")), gbk("确定\r\n(试试回车键)"));
-    EXPECT_EQ(caption(window.control("超级按钮_版权_退出")), gbk("退  出"));
+    EXPECT_EQ(caption(window.control(按钮_单词测试_判断)), gbk("确定\r\n(试试回车键)"));
+    EXPECT_EQ(caption(window.control(超级按钮_版权_退出)), gbk("退  出"));
     // The page box carries its form picture until the first page image is set.
-    EXPECT_TRUE(hasPicture(window.control("图片框_底图")));
-    EXPECT_TRUE(hasPicture(window.control("图形按钮_首页")));
+    EXPECT_TRUE(hasPicture(window.control(图片框_底图)));
+    EXPECT_TRUE(hasPicture(window.control(图形按钮_首页)));
     EXPECT_EQ(window.testTimer().period(), 0);
     EXPECT_EQ(window.seeChineseTimer().period(), 0);
     EXPECT_EQ(window.listenTimer().period(), 0);
@@ -129,7 +131,7 @@ TEST_F(PlayerFormWalk, afterStartUp_outOfViewControlsShowNothingInsideTheWindow)
     }
     EXPECT_GE(outOfView, 38 + 17);
     // The tab control is hidden and far to the right.
-    EXPECT_FALSE(window.control("编辑框_单词英文")->isVisible());
+    EXPECT_FALSE(window.control(编辑框_单词英文)->isVisible());
 }
 
 TEST_F(PlayerFormWalk, moveTestControlsOffScreen_twiceAndOnTwoThreads_leavesEveryControlAt2000) {
@@ -152,13 +154,13 @@ TEST_F(PlayerFormWalk, moveTestControlsOffScreen_twiceAndOnTwoThreads_leavesEver
     first.join();
     second.join();
 
-    for (const char* name : inPageTestControls()) {
-        SCOPED_TRACE(name);
-        const ControlSpec* spec = window.form().spec(name);
+    for (const ControlName name : inPageTestControls()) {
+        SCOPED_TRACE(name.utf8);
+        const ControlSpec* spec = window.form().spec(name.view());
         EXPECT_EQ(controlRect(window.control(name)), QRect(2000, spec->top, spec->width, spec->height));
     }
     // The radio buttons moved with their shape boxes.
-    EXPECT_EQ(controlRect(window.control("单选框_测试_8个_8")), QRect(2, 19, 14, 17));
+    EXPECT_EQ(controlRect(window.control(单选框_测试_8个_8)), QRect(2, 19, 14, 17));
 }
 
 TEST_F(PlayerFormWalk, moveThread_afterTheWindowIsGone_endsWithoutTouchingAnything) {
@@ -172,27 +174,27 @@ TEST_F(PlayerFormWalk, moveThread_afterTheWindowIsGone_endsWithoutTouchingAnythi
 
 TEST_F(PlayerFormWalk, resetAnimationList_restoresCaptionAndHidesListKeepingItems) {
     PlayerWindow window(m_globals);
-    auto* list = window.get<QListWidget>("列表框_flash动画");
+    auto* list = window.get<QListWidget>(列表框_flash动画);
     list->addItem(QStringLiteral("unit1.swf"));
     list->show();
-    setCaption(window.control("超级按钮_单元动画"), gbk("关闭动画"));
+    setCaption(window.control(超级按钮_单元动画), gbk("关闭动画"));
     resetAnimationList(window);
-    EXPECT_EQ(caption(window.control("超级按钮_单元动画")), gbk("单元动画"));
+    EXPECT_EQ(caption(window.control(超级按钮_单元动画)), gbk("单元动画"));
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(list->count(), 1);
     resetAnimationList(window); // already hidden: only the caption, again
-    EXPECT_EQ(caption(window.control("超级按钮_单元动画")), gbk("单元动画"));
+    EXPECT_EQ(caption(window.control(超级按钮_单元动画)), gbk("单元动画"));
     EXPECT_TRUE(list->isHidden());
 }
 
 TEST_F(PlayerFormWalk, hideRoutines_hideTheirControls) {
     PlayerWindow window(m_globals);
-    window.control("选择夹_单元测试")->show();
-    window.control("标签_看中找英题目")->show();
+    window.control(选择夹_单元测试)->show();
+    window.control(标签_看中找英题目)->show();
     hideUnitTestTabs(window);
     hideSeeChinesePrompt(window);
-    EXPECT_TRUE(window.control("选择夹_单元测试")->isHidden());
-    EXPECT_TRUE(window.control("标签_看中找英题目")->isHidden());
+    EXPECT_TRUE(window.control(选择夹_单元测试)->isHidden());
+    EXPECT_TRUE(window.control(标签_看中找英题目)->isHidden());
 }
 
 } // namespace

@@ -2,16 +2,17 @@
 
 #include "player_test_support.h"
 
+#include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
-#include "platform/speech_fake.h"
 #include "platform/waits.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <thread>
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 using zorvel::testing::TemporaryRunDirectory;
 
 namespace {
@@ -33,11 +35,11 @@ class StartupRoad : public ::testing::Test {
   protected:
     void SetUp() override {
         zorvel::testing::application();
-        m_globals.speechVoice = std::make_unique<FakeSpeechVoice>(
+        m_globals.devices.speechVoice = std::make_unique<FakeSpeechVoice>(
             std::vector<Text>{gbk("Chinese (Mandarin)"), gbk("English (America)")});
     }
 
-    FakeSpeechVoice& voice() { return static_cast<FakeSpeechVoice&>(*m_globals.speechVoice); }
+    FakeSpeechVoice& voice() { return static_cast<FakeSpeechVoice&>(*m_globals.devices.speechVoice); }
 
     // Runs the created event of a new PlayerWindow.
     std::unique_ptr<PlayerWindow> startWindow() {
@@ -69,14 +71,14 @@ TEST_P(RememberedPage, startWindow_showsPageOrCoverAsRemembered) {
 
     EXPECT_TRUE(m_messages.m_shown.empty());
     EXPECT_EQ(m_globals.currentPage, c.currentPage);
-    const QRect cover = controlRect(window->control("图片框_版权显示"));
+    const QRect cover = controlRect(window->control(图片框_版权显示));
     if (c.coverShown) {
         EXPECT_EQ(cover, QRect(48, 32, 896, 617));
-        EXPECT_FALSE(window->control("图片框_版权显示")->isHidden());
+        EXPECT_FALSE(window->control(图片框_版权显示)->isHidden());
     } else {
         EXPECT_EQ(cover.topLeft(), QPoint(1200, 31));
     }
-    auto* page = window->get<PictureBox>("图片框_底图");
+    auto* page = window->get<PictureBox>(图片框_底图);
     ASSERT_NE(page, nullptr);
     if (c.pageImageShown) {
         EXPECT_EQ(page->picture().size(), QSize(140, 100)); // the page-40 image, not the form's picture
@@ -106,20 +108,20 @@ TEST_F(StartupRoad, startWindow_runsEveryStepOnAWorkingDatabase) {
     EXPECT_EQ(m_globals.currentMode, PlayerMode::PointReading);
     EXPECT_EQ(window->geometry(), QRect(0, 20, 1024, 765));
     EXPECT_TRUE(window->databaseConnection().isOpen());
-    EXPECT_EQ(tag(window->control("超级按钮_全屏")), gbk("1024*768全屏显示"));
-    EXPECT_EQ(caption(window->control("标签_原始")), Text());
-    EXPECT_TRUE(window->control("标签_看中找英题目")->isHidden());
-    EXPECT_TRUE(window->control("选择夹_单元测试")->isHidden());
-    EXPECT_EQ(window->get<QComboBox>("组合框_语音库列表")->count(), 2);
+    EXPECT_EQ(tag(window->control(超级按钮_全屏)), gbk("1024*768全屏显示"));
+    EXPECT_EQ(caption(window->control(标签_原始)), Text());
+    EXPECT_TRUE(window->control(标签_看中找英题目)->isHidden());
+    EXPECT_TRUE(window->control(选择夹_单元测试)->isHidden());
+    EXPECT_EQ(window->get<QComboBox>(组合框_语音库列表)->count(), 2);
     // The hidden slider 滑块条_语速 keeps its form position 10: 10 - 13.
     EXPECT_EQ(voice().rate(), -3);
     EXPECT_EQ(voice().volume(), 50);
-    EXPECT_EQ(window->balloonTip().toolTipOf(window->control("图形按钮_单词听写")),
+    EXPECT_EQ(window->balloonTip().toolTipOf(window->control(图形按钮_单词听写)),
               qtUtf8("听音写单词，全面掌握单词"));
-    EXPECT_EQ(window->balloonTip().toolTipOf(window->control("图形按钮_简单测试")),
+    EXPECT_EQ(window->balloonTip().toolTipOf(window->control(图形按钮_简单测试)),
               qtUtf8("六个单元简单选择题练习"));
-    EXPECT_FALSE(window->balloonTip().toolTipOf(window->control("超级链接框_版权_4")).isEmpty());
-    EXPECT_FALSE(window->balloonTip().toolTipOf(window->control("图片框_微信公众号")).isEmpty());
+    EXPECT_FALSE(window->balloonTip().toolTipOf(window->control(超级链接框_版权_4)).isEmpty());
+    EXPECT_FALSE(window->balloonTip().toolTipOf(window->control(图片框_微信公众号)).isEmpty());
     // The shape picture has white corners: the mask leaves them out.
     EXPECT_FALSE(window->mask().isEmpty());
     EXPECT_FALSE(window->mask().contains(QPoint(0, 0)));
@@ -138,13 +140,13 @@ TEST_F(StartupRoad, missingDatabase_showsOneConnectionFailureAndStops) {
     // Steps up to the remembered page happened, nothing after the database.
     EXPECT_EQ(window->geometry(), QRect(0, 20, 1024, 765));
     EXPECT_EQ(m_globals.currentPage, 40);
-    EXPECT_EQ(window->get<QComboBox>("组合框_语音库列表")->count(), 0);
-    EXPECT_EQ(tag(window->control("超级按钮_全屏")), Text());
-    EXPECT_EQ(controlRect(window->control("图片框_版权显示")).topLeft(), QPoint(1200, 31));
+    EXPECT_EQ(window->get<QComboBox>(组合框_语音库列表)->count(), 0);
+    EXPECT_EQ(tag(window->control(超级按钮_全屏)), Text());
+    EXPECT_EQ(controlRect(window->control(图片框_版权显示)).topLeft(), QPoint(1200, 31));
     EXPECT_TRUE(m_globals.pageImageBytes.empty());
-    EXPECT_TRUE(window->balloonTip().toolTipOf(window->control("图形按钮_单词听写")).isEmpty());
+    EXPECT_TRUE(window->balloonTip().toolTipOf(window->control(图形按钮_单词听写)).isEmpty());
     EXPECT_EQ(voice().rate(), 0); // the engine's default stays
-    EXPECT_EQ(controlRect(window->control("编辑框_测试_4个_1")).left(), 37);
+    EXPECT_EQ(controlRect(window->control(编辑框_测试_4个_1)).left(), 37);
 }
 
 TEST_F(StartupRoad, wrongPasswordSetting_showsConnectionFailure) {
@@ -158,15 +160,15 @@ TEST_F(StartupRoad, missingShapePicture_leavesWindowRectangularAndGoesOn) {
     std::filesystem::remove(m_run.path() / "gif" / "背景.gif");
     auto window = startWindow();
     EXPECT_TRUE(window->mask().isEmpty());
-    EXPECT_EQ(tag(window->control("超级按钮_全屏")), gbk("1024*768全屏显示"));
+    EXPECT_EQ(tag(window->control(超级按钮_全屏)), gbk("1024*768全屏显示"));
 }
 
 TEST_F(StartupRoad, noSpeechEngine_startsWithEmptyVoiceList) {
-    m_globals.speechVoice.reset();
+    m_globals.devices.speechVoice.reset();
     auto window = startWindow();
     EXPECT_TRUE(m_messages.m_shown.empty());
-    EXPECT_EQ(window->get<QComboBox>("组合框_语音库列表")->count(), 0);
-    EXPECT_EQ(tag(window->control("超级按钮_全屏")), gbk("1024*768全屏显示"));
+    EXPECT_EQ(window->get<QComboBox>(组合框_语音库列表)->count(), 0);
+    EXPECT_EQ(tag(window->control(超级按钮_全屏)), gbk("1024*768全屏显示"));
 }
 
 TEST_F(StartupRoad, screenWidth_centresWindowAndSavesItsLeft) {
@@ -208,8 +210,9 @@ TEST_F(StartupRoad, splash_growsCentredAndOpensPlayerWindowOnTheTwentyFourthTick
     // Shaped by the splash picture: its white corners are left out.
     EXPECT_TRUE(splash.mask().contains(QPoint(315, 194)));
     EXPECT_FALSE(splash.mask().contains(QPoint(0, 0)));
-    EXPECT_EQ(caption(splash.form().control("透明标签_载入中")), gbk("Zorvel英语点读载入中……"));
-    EXPECT_EQ(controlRect(splash.form().control("透明标签_载入中")), QRect(128, 284, 440, 44));
+    EXPECT_EQ(caption(splash.form().control(splash_controls::透明标签_载入中)),
+              gbk("Zorvel英语点读载入中……"));
+    EXPECT_EQ(controlRect(splash.form().control(splash_controls::透明标签_载入中)), QRect(128, 284, 440, 44));
 
     for (int tick = 1; tick <= 23; ++tick) {
         splash.onSplashTimerTick();
@@ -293,8 +296,10 @@ TEST_F(StartupRoad, freePlayerGlobals_releasesVoiceAndBuffers) {
     m_globals.pageRegions = {TextRow(10, "x")};
     m_globals.testUnit = "3";
     freePlayerGlobals(m_globals);
-    EXPECT_EQ(m_globals.speechVoice, nullptr);
-    EXPECT_EQ(m_globals.audio, nullptr);
+    EXPECT_EQ(m_globals.devices.speechVoice, nullptr);
+    EXPECT_EQ(m_globals.devices.audio, nullptr);
+    EXPECT_EQ(m_globals.devices.sound, nullptr);
+    EXPECT_EQ(m_globals.devices.media, nullptr);
     EXPECT_EQ(m_globals.pageImageBytes.capacity(), 0u);
     EXPECT_TRUE(m_globals.pageRegions.empty());
     EXPECT_TRUE(m_globals.testUnit.empty());

@@ -5,13 +5,14 @@
 
 #include "tests/common_helpers/fifo_support.h"
 
+#include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
-#include "platform/speech_fake.h"
 #include "player/player_globals.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <random>
@@ -28,7 +29,7 @@ class StartupRunFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         zorvel::testing::application();
-        m_globals.speechVoice =
+        m_globals.devices.speechVoice =
             std::make_unique<FakeSpeechVoice>(std::vector<Text>{gbk("English (America)")});
     }
 
@@ -43,7 +44,7 @@ class StartupRunFolder : public ::testing::Test {
         EXPECT_TRUE(m_messages.m_shown.empty());
         EXPECT_EQ(m_globals.currentPage, 40);
         EXPECT_TRUE(window.databaseConnection().isOpen());
-        const auto* page = window.get<PictureBox>("图片框_底图");
+        const auto* page = window.get<PictureBox>(player_controls::图片框_底图);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->picture().size(), QSize(140, 100));
     }

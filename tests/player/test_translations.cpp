@@ -3,10 +3,12 @@
 #include "region_test_support.h"
 
 #include "player/translations/translations.h"
+#include "player/window/player_controls.h"
 
 #include <QPushButton>
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 using namespace zorvel::testing;
 
 namespace {
@@ -23,7 +25,7 @@ class Translations : public RegionWindowTest {
         insertRegion({.english = "no Chinese", .chinese = "", .x1 = 100, .y1 = 400, .x2 = 200, .y2 = 430});
         showPage(kRegionTestPage);
         ASSERT_EQ(m_globals.translationLabels.size(), 4u);
-        m_button = m_window->get<QPushButton>("超级按钮_中文翻译");
+        m_button = m_window->get<QPushButton>(超级按钮_中文翻译);
         ASSERT_NE(m_button, nullptr);
     }
 
@@ -45,7 +47,7 @@ TEST(TranslationPages, coverAnd54To60AreRefused_everyOtherPageIsAccepted) {
 }
 
 TEST_F(Translations, refusedPages_showTheMessageAndChangeNothing) {
-    QWidget* tabs = m_window->control("选择夹_单元测试");
+    QWidget* tabs = m_window->control(选择夹_单元测试);
     for (int page : {0, 54, 56, 58, 60}) {
         SCOPED_TRACE(page);
         m_messages.m_shown.clear();

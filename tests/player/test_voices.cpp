@@ -3,13 +3,14 @@
 #include "player_test_support.h"
 
 #include "platform/browser.h"
+#include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "platform/speech_fake.h"
 #include "player/player_globals.h"
 #include "player/settings.h"
 #include "player/voices/voice_settings.h"
+#include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QSlider>
 
 using namespace zorvel;
+using namespace zorvel::player_controls;
 
 namespace {
 
@@ -33,11 +35,11 @@ class VoiceSettings : public ::testing::Test {
 
     // A window whose voice has the given catalogue; the voice chosen at creation is the first Chinese one.
     void makeWindow(std::vector<Text> voices) {
-        m_globals.speechVoice = std::make_unique<FakeSpeechVoice>(std::move(voices));
+        m_globals.devices.speechVoice = std::make_unique<FakeSpeechVoice>(std::move(voices));
         m_window = std::make_unique<PlayerWindow>(m_globals);
     }
-    FakeSpeechVoice& voice() { return static_cast<FakeSpeechVoice&>(*m_globals.speechVoice); }
-    QComboBox* list() { return m_window->get<QComboBox>("组合框_语音库列表"); }
+    FakeSpeechVoice& voice() { return static_cast<FakeSpeechVoice&>(*m_globals.devices.speechVoice); }
+    QComboBox* list() { return m_window->get<QComboBox>(组合框_语音库列表); }
     std::vector<Text> listed() {
         std::vector<Text> names;
         for (int i = 0; i < list()->count(); ++i)
@@ -115,21 +117,21 @@ TEST_F(VoiceSettings, refreshAfterAPick_overridesThePickAndResetsTheAnimationLis
     list()->setCurrentIndex(0);
     emit list()->activated(0);
     ASSERT_EQ(voice().currentVoice(), kChinese);
-    m_window->get<QListWidget>("列表框_flash动画")->show();
-    setCaption(m_window->control("超级按钮_单元动画"), gbk("关闭动画"));
+    m_window->get<QListWidget>(列表框_flash动画)->show();
+    setCaption(m_window->control(超级按钮_单元动画), gbk("关闭动画"));
 
-    m_window->get<QPushButton>("超级按钮_刷新语音库")->click();
+    m_window->get<QPushButton>(超级按钮_刷新语音库)->click();
     EXPECT_EQ(voice().currentVoice(), kJulie);
     EXPECT_EQ(list()->count(), 2);
     EXPECT_EQ(list()->currentIndex(), 1);
-    EXPECT_TRUE(m_window->control("列表框_flash动画")->isHidden());
-    EXPECT_EQ(caption(m_window->control("超级按钮_单元动画")), gbk("单元动画"));
+    EXPECT_TRUE(m_window->control(列表框_flash动画)->isHidden());
+    EXPECT_EQ(caption(m_window->control(超级按钮_单元动画)), gbk("单元动画"));
 }
 
 TEST_F(VoiceSettings, sliders_setRateValueMinusTenAndVolumeValue) {
     makeWindow({kEnglish});
-    auto* rate = m_window->get<QSlider>("滑块条EX_语速");
-    auto* volume = m_window->get<QSlider>("滑块条EX_音量");
+    auto* rate = m_window->get<QSlider>(滑块条EX_语速);
+    auto* volume = m_window->get<QSlider>(滑块条EX_音量);
     for (const auto& [value, expected] : {std::pair{0, -10}, std::pair{20, 10}, std::pair{10, 0}}) {
         rate->setValue(value);
         EXPECT_EQ(voice().rate(), expected) << value;
@@ -142,8 +144,8 @@ TEST_F(VoiceSettings, sliders_setRateValueMinusTenAndVolumeValue) {
 
 TEST_F(VoiceSettings, sliders_withoutVoice_changeNothingAndShowNothing) {
     m_window = std::make_unique<PlayerWindow>(m_globals);
-    m_window->get<QSlider>("滑块条EX_语速")->setValue(3);
-    m_window->get<QSlider>("滑块条EX_音量")->setValue(7);
+    m_window->get<QSlider>(滑块条EX_语速)->setValue(3);
+    m_window->get<QSlider>(滑块条EX_音量)->setValue(7);
     EXPECT_FALSE(setSpeechRate(*m_window, 0));
     EXPECT_TRUE(m_messages.m_shown.empty());
 }
@@ -157,9 +159,9 @@ TEST_F(VoiceSettings, downloadButton_showsTheMessageFirstThenOpensThePageByArgum
     });
     std::size_t openedWhileMessageShowed = 99;
     m_messages.m_onShow = [&](const MessageRequest&) { openedWhileMessageShowed = opened.size(); };
-    setCaption(m_window->control("超级按钮_单元动画"), gbk("关闭动画"));
+    setCaption(m_window->control(超级按钮_单元动画), gbk("关闭动画"));
 
-    m_window->get<QPushButton>("超级按钮_下载语音库")->click();
+    m_window->get<QPushButton>(超级按钮_下载语音库)->click();
     setUrlOpener(previous);
 
     ASSERT_EQ(m_messages.m_shown.size(), 1u);
@@ -168,7 +170,7 @@ TEST_F(VoiceSettings, downloadButton_showsTheMessageFirstThenOpensThePageByArgum
     EXPECT_EQ(m_messages.m_shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(openedWhileMessageShowed, 0u);
     EXPECT_EQ(opened, std::vector<std::string>{kVoiceDownloadAddress});
-    EXPECT_EQ(caption(m_window->control("超级按钮_单元动画")), gbk("单元动画"));
+    EXPECT_EQ(caption(m_window->control(超级按钮_单元动画)), gbk("单元动画"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/speech_fake.h"
+#include "platform/fakes/speech_fake.h"
 
 #include <algorithm>
 #include <utility>
