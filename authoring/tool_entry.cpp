@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/process.h"
 #include "platform/open_windows.h"
+#include "platform/termination_signals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +20,9 @@ int toolEntry(int& argc, char** argv, std::span<const unsigned char> pageArchive
     // The run directory becomes the current folder, whatever folder the starter had.
     std::error_code ignored;
     std::filesystem::current_path(runDirectory(), ignored);
+    // A request to end closes the window without a question: its closing steps run (the page is
+    // remembered and the player started), then the loop ends as usual.
+    handleTerminationSignals(&app, closeOpenWindows);
 
     ToolGlobals globals;
     initToolGlobals(globals);

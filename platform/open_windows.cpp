@@ -7,6 +7,14 @@
 
 namespace zorvel {
 
+void closeOpenWindows() {
+    bool anyShown = false;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        anyShown = anyShown || window->isVisible();
+    QApplication::closeAllWindows();
+    if (!anyShown) QCoreApplication::quit();
+}
+
 void deleteOpenWindows() {
     // Deleting one window deletes the windows it owns (a balloon, a drop-down's popup): the list is
     // watched.
