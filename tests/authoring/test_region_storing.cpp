@@ -166,12 +166,9 @@ TEST_F(RegionStoring, selectingALine_loadsMarkersFramePanelTextsAndPage_storingA
     EXPECT_EQ(caption(control(编辑框_中文)), gbk("这是一支钢笔。"));
     EXPECT_EQ(listLineCount(list()), 1);
     EXPECT_EQ(selectedListLine(list()), 0);
-    // The listed page selects the first item that begins with it.
-    const Text listed = listText(list(), 0, 2);
-    int expected = -1;
-    for (int i = 0; i < pages()->count() && expected < 0; ++i)
-        if (pages()->itemText(i).startsWith(toQString(listed))) expected = i;
-    EXPECT_EQ(pages()->currentIndex(), expected < 0 ? 0 : expected);
+    // The listed page ("12", read from the integer page column) selects its own item again.
+    EXPECT_EQ(listText(list(), 0, 2), "12");
+    EXPECT_EQ(pages()->currentText(), QStringLiteral("12"));
 
     pages()->setCurrentIndex(pages()->findText(QStringLiteral("12")));
     modify();
