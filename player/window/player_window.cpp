@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/speech.h"
+#include "player/animations/media_panel.h"
+#include "player/animations/unit_animations.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -44,6 +46,8 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectVoiceSettings(*this);
     connectClickToRead(*this);
     connectTranslations(*this);
+    connectUnitAnimations(*this);
+    connectMediaPanel(*this);
 }
 
 PlayerWindow::~PlayerWindow() = default;
