@@ -36,6 +36,8 @@ bench: build
 	@$(BUILD_DIR)/bench/bench_speech_latency
 	@$(BUILD_DIR)/bench/bench_speech_intelligibility $(BUILD_DIR)/bench/intelligibility
 	@/usr/bin/python3 bench/intelligibility.py $(BUILD_DIR)/bench/intelligibility
+	@$(BUILD_DIR)/bench/bench_tool_startup
+	@$(BUILD_DIR)/bench/bench_refresh_page
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null

@@ -16,7 +16,8 @@
 // the page-turn handler itself are not in these figures. Without a display it runs on Qt's offscreen
 // platform.
 
-#include "bench/bench_archive.h"
+#include "bench/bench_page_floor.h"
+#include "bench/bench_timing.h"
 #include "common/files.h"
 #include "common/page_archive.h"
 #include "common/page_image.h"
@@ -40,60 +41,20 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <stdlib.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using zorvel::Bytes;
+using zorvel::bench::decodeFloor;
+using zorvel::bench::median;
+using zorvel::bench::photoLikePage;
+using zorvel::bench::timeMs;
 
 constexpr double kNewPageTarget = 1.2; // x floor
 constexpr int kBoxWidth = 992;
 constexpr int kBoxHeight = 673;
-constexpr std::size_t kPhotoPageBytes = 400 * 1024;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The floor's decode: libjpeg-turbo at full size, default settings, plain RGB rows or 32-bit rows.
-QImage decodeFloor(const Bytes& jpeg, bool to32Bits) {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = to32Bits ? JCS_EXT_BGRA : JCS_RGB;
-    jpeg_start_decompress(&info);
-    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                 to32Bits ? QImage::Format_RGB32 : QImage::Format_RGB888);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return image;
-}
-
-// A photo-like spread of about 400 KB: the noise is raised until the JPEG is that large.
-Bytes photoLikePage() {
-    int noise = 1;
-    Bytes jpeg = zorvel::bench::encodeNoisyJpeg(7, noise);
-    while (jpeg.size() < kPhotoPageBytes && noise < 120)
-        jpeg = zorvel::bench::encodeNoisyJpeg(7, ++noise);
-    return jpeg;
-}
 
 // The page box as the player's form has it, in a shown window.
 struct Stage {

@@ -11,12 +11,16 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -252,18 +256,12 @@ mode_t entryMode(const unz_file_info64& info) {
     return mode & ~static_cast<mode_t>(S_IWOTH);
 }
 
-bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem::path& target,
-                 std::vector<unsigned char>& buffer) {
-    // A read-only image of an earlier run must not block its replacement.
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
-        ::chmod(target.c_str(), existing.st_mode | S_IWUSR);
-
+// Inflates the current entry into temp, the hidden twin of its target, checks it against the entry's CRC
+// and length and gives it the entry's time. False when the entry is damaged or the file cannot be written.
+bool inflateEntry(unzFile zip, const unz_file_info64& info, detail::ReplacementFile& temp,
+                  std::vector<unsigned char>& buffer) {
     OpenEntry entry(zip);
-    if (!entry.isOpen()) return false;
-    detail::ReplacementFile temp(target, entryMode(info));
-    if (!temp.valid()) return false;
-
+    if (!entry.isOpen() || !temp.valid()) return false;
     ZPOS64_T total = 0;
     for (;;) {
         const int got = unzReadCurrentFile(zip, buffer.data(), kBlockSize);
@@ -278,7 +276,76 @@ bool extractFile(unzFile zip, const unz_file_info64& info, const std::filesystem
     const timespec modified = entryTime(info.tmu_date);
     const std::array<timespec, 2> times{modified, modified};
     ::futimens(temp.fd(), times.data());
+    return true;
+}
+
+// Renames the inflated twin over the target.
+bool commitEntry(const std::filesystem::path& target, detail::ReplacementFile& temp) {
+    // A read-only image of an earlier run must not block its replacement.
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
+        ::chmod(target.c_str(), existing.st_mode | S_IWUSR);
     return temp.commit();
+}
+
+// A file entry to write: where it lies in the archive and where it goes.
+struct FileJob {
+    unz64_file_pos position{};
+    unz_file_info64 info{};
+    std::filesystem::path target;
+};
+
+// Writes the jobs in their order, each inflated by one of up to `workers` threads; the calling thread takes
+// part. Files are committed strictly in order, and none after the first that fails, so the folder goes
+// through the same states as with one thread. False when a job failed.
+bool writeFiles(const std::filesystem::path& archive, const std::vector<FileJob>& jobs, unsigned workers) {
+    std::mutex mutex;
+    std::condition_variable turn;
+    std::size_t nextToCommit = 0;
+    std::size_t failedAt = jobs.size(); // the first job that failed; jobs.size(): none
+    std::atomic<std::size_t> nextToClaim{0};
+
+    auto work = [&] {
+        Archive zip(archive); // minizip handles are not shared between threads
+        std::vector<unsigned char> buffer(kBlockSize);
+        for (;;) {
+            const std::size_t i = nextToClaim.fetch_add(1);
+            if (i >= jobs.size()) return;
+            const FileJob& job = jobs[i];
+            bool skip = false;
+            {
+                const std::lock_guard lock(mutex);
+                skip = failedAt < i;
+            }
+            std::optional<detail::ReplacementFile> temp;
+            bool ok = false;
+            if (!skip && zip.get() && unzGoToFilePos64(zip.get(), &job.position) == UNZ_OK) {
+                temp.emplace(job.target, entryMode(job.info));
+                ok = inflateEntry(zip.get(), job.info, *temp, buffer);
+            }
+            std::unique_lock lock(mutex);
+            turn.wait(lock, [&] { return nextToCommit == i; });
+            if (failedAt > i && !(ok && commitEntry(job.target, *temp))) failedAt = i;
+            ++nextToCommit;
+            lock.unlock();
+            turn.notify_all();
+            // Past a failure every later job is claimed and dropped: each one's turn must still come.
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>({workers, jobs.size(), std::size_t{kMaxUnpackWorkers}});
+    for (std::size_t i = 1; i < wanted; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no thread to spare: fewer hands do the same work
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return failedAt == jobs.size();
 }
 
 // The current entry's info and stored name; false when minizip cannot give them.
@@ -291,7 +358,8 @@ bool currentEntry(unzFile zip, unz_file_info64& info, std::string& name) {
 
 } // namespace
 
-UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder) {
+UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                         unsigned workers) {
     std::error_code error;
     if (!std::filesystem::exists(archive, error)) return UnzipResult::Missing;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -303,36 +371,51 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
     Archive zip(archive);
     if (!zip.get()) return UnzipResult::Failed;
 
-    std::vector<unsigned char> buffer(kBlockSize);
+    // The entries are looked at in stored order first: folders are made and the file entries listed up to
+    // the first one that cannot be read; then the files are written.
+    std::vector<FileJob> jobs;
+    bool listed = true;
     std::string name;
     int step = unzGoToFirstFile(zip.get());
     for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
         unz_file_info64 info{};
-        if (!currentEntry(zip.get(), info, name)) return UnzipResult::Failed;
-
+        if (!currentEntry(zip.get(), info, name)) {
+            listed = false;
+            break;
+        }
         const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
         if (entry.parts.empty())
             continue; // never written: it would land outside the folder, or it names the folder itself
         const std::size_t folderLevels = entry.isFolder ? entry.parts.size() : entry.parts.size() - 1;
         const FolderResult folders = ensureFolders(folder, entry.parts, folderLevels);
         if (folders == FolderResult::NotConfined) continue;
-        if (folders == FolderResult::Failed) return UnzipResult::Failed;
+        if (folders == FolderResult::Failed) {
+            listed = false;
+            break;
+        }
         if (entry.isFolder) continue;
 
-        std::filesystem::path target = folder;
+        FileJob job;
+        job.info = info;
+        job.target = folder;
         for (const std::string& part : entry.parts)
-            target /= part;
-        if (!extractFile(zip.get(), info, target, buffer)) return UnzipResult::Failed;
+            job.target /= part;
+        if (unzGetFilePos64(zip.get(), &job.position) != UNZ_OK) {
+            listed = false;
+            break;
+        }
+        jobs.push_back(std::move(job));
     }
-    return step == UNZ_END_OF_LIST_OF_FILE ? UnzipResult::Done : UnzipResult::Failed;
+    listed = listed && step == UNZ_END_OF_LIST_OF_FILE;
+    return writeFiles(archive, jobs, workers) && listed ? UnzipResult::Done : UnzipResult::Failed;
 }
 
-void unpackPageArchive(std::span<const unsigned char> archiveBytes) {
+void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned workers) {
     // Neither result is looked at: without a book_pic folder the write fails and the unzip finds no
     // archive, so nothing is created.
     const std::filesystem::path archive = contentPath("\\book_pic\\allpic.zip");
     writeWholeFile(archive, archiveBytes);
-    unzipArchive(archive, contentPath("\\book_pic\\"));
+    unzipArchive(archive, contentPath("\\book_pic\\"), workers);
 }
 
 Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view fileName) {

@@ -20,13 +20,20 @@ enum class UnzipResult { Done = 0, Missing = 1, Failed = 2 };
 // symbolic link is skipped and never written; the entries after it are unpacked. Missing: no archive file
 // (nothing is created). Failed: the folder cannot be made, the file does not begin with a local file header,
 // or an entry cannot be written or is damaged; the entries written before stay.
-UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
+// workers: how many threads inflate at once (at most kMaxUnpackWorkers), the calling thread among them; it
+// returns when all is written. Files are renamed into place strictly in stored order, and none after one
+// that fails, so the folder goes through the same states whatever the number (only the folders that entries
+// after a failed one name may have been made).
+UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                         unsigned workers = 1);
+
+inline constexpr unsigned kMaxUnpackWorkers = 8;
 
 // Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips it into "\book_pic\".
 // Reports nothing: a missing folder or a damaged archive leaves what could be written.
 // Callers hold lockPageFolder() (common/page_folder.h) from before the call until it returns, so that the
 // player's clean-up never deletes while the images are being written.
-void unpackPageArchive(std::span<const unsigned char> archiveBytes);
+void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned workers = 1);
 
 // The bytes of the file fileName (UTF-8, no folder part) at the top level of the ZIP archive in memory, as
 // unzipArchive would write it to the folder: names are matched after the same GBK or UTF-8 conversion, and

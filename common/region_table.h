@@ -31,9 +31,10 @@ inline constexpr const char* kStartTime = "开始时间";
 inline constexpr const char* kEndTime = "结束时间";
 
 // The table's definition, for new databases (the demo content and test fixtures). X1 and Y1 are of an
-// integer type because the integer read accepts nothing else; 课文页码, X2 and Y2 are numbers.
+// integer type because the integer read accepts nothing else; X2 and Y2 are numbers. 课文页码 holds whole
+// pages: an integer column reads back as "12", the text that selects the page in the tool's page list.
 inline constexpr const char* kCreateStatement =
-    "CREATE TABLE 点读_听英点英_表 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 单元 INTEGER, 课文页码 DOUBLE, "
+    "CREATE TABLE 点读_听英点英_表 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 单元 INTEGER, 课文页码 INTEGER, "
     "序号 VARCHAR(50), 英文 VARCHAR(255), 中文 VARCHAR(255), mp3 VARCHAR(255), X1 INTEGER, Y1 INTEGER, "
     "X2 DOUBLE, Y2 DOUBLE, 开始时间 VARCHAR(50), 结束时间 VARCHAR(50))";
 

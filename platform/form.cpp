@@ -8,15 +8,19 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -160,9 +164,12 @@ QWidget* Form::create(const ControlSpec& spec) {
         widget = edit;
         break;
     }
-    case ControlKind::CheckBox:
-        widget = new QCheckBox(text, parent);
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        box->setChecked(spec.look.value != 0);
+        widget = box;
         break;
+    }
     case ControlKind::RadioButton:
         widget = new QRadioButton(text, parent);
         break;
@@ -202,8 +209,52 @@ QWidget* Form::create(const ControlSpec& spec) {
         widget = tabs;
         break;
     }
+    case ControlKind::ListView: {
+        auto* list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setItemsExpandable(false);
+        list->setUniformRowHeights(true);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setAllColumnsShowFocus(true);
+        list->setSortingEnabled(false);
+        list->header()->setSectionsMovable(false);
+        list->header()->setStretchLastSection(false);
+        list->header()->setMinimumSectionSize(0); // a column of width 0 is hidden
+        if (spec.look.background >= 0) {
+            // The area below the last line; the lines themselves are black on white.
+            QPalette palette = list->palette();
+            palette.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(spec.look.background)));
+            list->setPalette(palette);
+        }
+        widget = list;
+        break;
+    }
+    case ControlKind::HorizontalScrollBar:
+    case ControlKind::VerticalScrollBar: {
+        auto* bar = new QScrollBar(
+            spec.kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
+        bar->setRange(spec.look.minimum, spec.look.maximum);
+        bar->setSingleStep(1);
+        bar->setPageStep(10);
+        bar->setTracking(true);
+        bar->setValue(spec.look.value);
+        widget = bar;
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto* box = new QPlainTextEdit(text, parent);
+        box->setReadOnly(true);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (!spec.look.border) box->setFrameShape(QFrame::NoFrame);
+        widget = box;
+        break;
+    }
     }
     if (!widget) return nullptr;
+    if (spec.look.style) widget->setStyleSheet(widget->styleSheet() + QString::fromUtf8(spec.look.style));
 
     widget->setObjectName(qtUtf8(spec.name.view()));
     if (spec.caption && *spec.caption)
@@ -310,6 +361,8 @@ void setCaption(QWidget* control, const Text& text) {
         button->setText(shown);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(shown);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+        box->setPlainText(shown);
     }
 }
 

@@ -34,18 +34,25 @@ enum class ControlKind {
     FlatSlider = 13, // the skinned slider bar (flat look)
     Hyperlink = 14,
     TabControl = 15, // caption: the tab titles separated by '|'
+    ListView = 16,   // report style: lines under a header of columns (platform/list_controls.h)
+    HorizontalScrollBar = 17,
+    VerticalScrollBar = 18,
+    TextBox = 19, // several lines wrapped at the box's width, read-only, no scroll bars
 };
 
 struct ControlLook {
     const char* picture = nullptr; // Qt resource or file path of the picture the form carries
     bool border = false;           // one-pixel line border
     int background = -1;           // 0xRRGGBB, -1 for the default
-    int minimum = 0;               // sliders
+    int minimum = 0;               // sliders and scroll bars
     int maximum = 0;
-    int value = 0;
-    int tab = -1; // page of the parent tab control the control lies on
+    int value = 0; // sliders and scroll bars; check boxes: 1 checked
+    int tab = -1;  // page of the parent tab control the control lies on
     bool handCursor = false;
     bool stretch = true; // picture stretched over the client area
+    // A Qt style sheet for what the fields above do not say (fonts, frames, text colours); it is applied
+    // after them. Scroll bars: minimum, maximum and value above; line step 1, page step 10.
+    const char* style = nullptr;
 };
 
 struct ControlSpec {
@@ -120,7 +127,7 @@ QRect controlRect(const QWidget* control);
 void moveControl(QWidget* control, int left, int top, int width = -1, int height = -1);
 void setControlLeft(QWidget* control, int left);
 
-// Captions (GBK): label, button, edit box, check box, hyperlink text.
+// Captions (GBK): label, button, edit box, text box, check box, hyperlink text.
 void setCaption(QWidget* control, const Text& caption);
 Text caption(const QWidget* control);
 

@@ -15,7 +15,9 @@ FormTimer::FormTimer(int period, QObject* parent) : QObject(parent), m_timer(new
 FormTimer::~FormTimer() = default;
 
 void FormTimer::setPeriod(int milliseconds) {
-    m_period = milliseconds > 0 ? milliseconds : 0;
+    const int period = milliseconds > 0 ? milliseconds : 0;
+    if (period == m_period && (period == 0 || m_timer->isActive())) return; // not restarted
+    m_period = period;
     if (m_period == 0)
         m_timer->stop();
     else

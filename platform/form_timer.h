@@ -16,7 +16,8 @@ class FormTimer : public QObject {
     explicit FormTimer(int period = 0, QObject* parent = nullptr);
     ~FormTimer() override;
 
-    // 0 stops the timer; a positive period (re)starts it; a negative one is treated as 0.
+    // 0 stops the timer; a positive period (re)starts it; a negative one is treated as 0. Writing the period
+    // the running timer already has does nothing: the next tick keeps its time.
     void setPeriod(int milliseconds);
     int period() const { return m_period; }
     bool isRunning() const;

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "platform/audio.h"
+#include "platform/flash_playback.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
 #include "platform/waits.h"
@@ -32,6 +33,7 @@ struct PlayerDevices {
     SoundPlayer* sound = nullptr;             // MP3 playback; null plays nothing
     MediaControl* media = nullptr; // the media control 媒体播放_单词测试; null has nothing open
     Waits* waits = &systemWaits(); // the blocking wait, the wait with events, the tick count
+    FlashPlayback* flash = &systemFlashPlayback(); // the Flash-playing library, the outside window
 };
 
 // Makes audio the device of the MP3 playback and the media control too (null: none of them).

@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/speech.h"
+#include "player/animations/media_panel.h"
+#include "player/animations/unit_animations.h"
 #include "player/choice_test/choice_test.h"
 #include "player/drills/drills.h"
 #include "player/player_globals.h"
@@ -47,6 +49,8 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectVoiceSettings(*this);
     connectClickToRead(*this);
     connectTranslations(*this);
+    connectUnitAnimations(*this);
+    connectMediaPanel(*this);
     connectDrills(*this);
     connectChoiceTest(*this);
     connectWordTab(*this);

@@ -66,7 +66,7 @@ TEST_F(RegionTable, insertedRegion_readsBackWithEveryFieldAsBothProgramsReadIt) 
     EXPECT_EQ(r.idText, "1");
     EXPECT_EQ(r.english, gbk("It’s red."));
     EXPECT_EQ(r.chinese, gbk("它是红色的。"));
-    EXPECT_EQ(r.page, "12.00000000"); // a DOUBLE column, read as text
+    EXPECT_EQ(r.page, "12"); // the text that selects the page in the tool's list
     EXPECT_EQ((std::pair{r.X1, r.Y1}), (std::pair{137, 233}));
     EXPECT_EQ(r.X2, "300.00000000");
     EXPECT_EQ(r.Y2, "260.00000000");

@@ -57,9 +57,13 @@ TEST_F(ContentDatabaseRows, regionTable_hasTheDeclaredColumnTypes) {
                   -1, &raw, nullptr),
               SQLITE_OK);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    // The integer read accepts integer columns only; X2 and Y2 are read as text.
-    const std::map<std::string, std::string> integerColumns = {
-        {"ID", "INTEGER"}, {"单元", "INTEGER"}, {"X1", "INTEGER"}, {"Y1", "INTEGER"}};
+    // The integer read accepts integer columns only; X2 and Y2 are read as text. The page is a whole number,
+    // so that its text selects the page in the authoring tool's list.
+    const std::map<std::string, std::string> integerColumns = {{"ID", "INTEGER"},
+                                                               {"单元", "INTEGER"},
+                                                               {"课文页码", "INTEGER"},
+                                                               {"X1", "INTEGER"},
+                                                               {"Y1", "INTEGER"}};
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
         const std::string name = sqlite3_column_name(raw, i);
         const char* declared = sqlite3_column_decltype(raw, i);

@@ -8,6 +8,7 @@
 #include "tests/common/archive_test_support.h"
 #include "tests/platform/poll_support.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -80,6 +81,18 @@ inline Report waitForReport(const std::filesystem::path& file) {
         if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return report;
+}
+
+// Ends the stand-in SWF player that wrote reportFile, if any did and its process id still belongs to it:
+// never another process that has taken the id since.
+inline void endStandInPlayer(const std::filesystem::path& reportFile) {
+    if (!std::filesystem::exists(reportFile)) return;
+    const Report report = waitForReport(reportFile);
+    const auto pid = report.find("pid");
+    if (pid == report.end()) return;
+    const Bytes cmdline = fileBytes("/proc/" + pid->second + "/cmdline");
+    if (std::string(cmdline.begin(), cmdline.end()).find("standin_swf_player") != std::string::npos)
+        ::kill(std::stoi(pid->second), SIGTERM);
 }
 
 } // namespace zorvel::testing

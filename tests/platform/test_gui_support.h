@@ -3,8 +3,12 @@
 // condition that keeps the event loop running.
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace zorvel::testing {
 
@@ -25,6 +29,25 @@ template <class Condition> bool processEventsUntil(Condition condition, int seco
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Runs action while every message box that shows is accepted soon after; gives the texts of the boxes,
+// in the order they showed.
+inline QStringList acceptMessageBoxesDuring(const std::function<void()>& action) {
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                shown.append(box->text());
+                box->accept();
+            }
+        }
+    });
+    closer.start();
+    action();
+    return shown;
 }
 
 } // namespace zorvel::testing

@@ -8,12 +8,15 @@
 //   "speech stop", "speak Apple"                 the voice (texts as their GBK bytes)
 //   "sleep 2000", "wait 600"                     the blocking wait and the wait with events
 //   "message 连接失败"                            a message box (its text in UTF-8)
+//   "flash \flash\swf\a.swf", "find Adobe Flash Player 11",
+//   "move 0 left 185 top 25"                     the Flash-playing library and the outside window
 // Waits run on virtual time (FakeWaits): schedule input with m_devices->waits.at(ms, ...) to have a click
 // arrive during a wait. Every case starts on a window of its own, on the same content copy.
 
 #include "region_test_support.h"
 
 #include "platform/fakes/call_log.h"
+#include "platform/fakes/flash_playback_fake.h"
 #include "platform/fakes/sound_fake.h"
 #include "platform/fakes/waits_fake.h"
 #include "player/window/player_controls.h"
@@ -49,10 +52,11 @@ class HandlerTest : public ::testing::Test {
     static constexpr std::uint64_t kStartTick = 86'400'123;
 
     struct FakeDevices {
-        explicit FakeDevices(CallLog& log) : sound(log), media(log), waits(&log, kStartTick) {}
+        explicit FakeDevices(CallLog& log) : sound(log), media(log), waits(&log, kStartTick), flash(log) {}
         FakeSoundPlayer sound;
         FakeMediaControl media;
         FakeWaits waits;
+        FakeFlashPlayback flash;
     };
 
     PlayerWindow& window() { return *m_window; }
@@ -70,6 +74,7 @@ class HandlerTest : public ::testing::Test {
         m_globals.devices.sound = &m_devices->sound;
         m_globals.devices.media = &m_devices->media;
         m_globals.devices.waits = &m_devices->waits;
+        m_globals.devices.flash = &m_devices->flash;
         m_window = std::make_unique<PlayerWindow>(m_globals);
         if (started) {
             m_window->onPlayerWindowCreated();

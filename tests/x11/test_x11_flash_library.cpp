@@ -10,12 +10,9 @@
 #include "tests/platform/test_gui_support.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -41,20 +38,8 @@ class X11FlashLibrary : public ::testing::Test {
         fs::copy_file(ZORVEL_PLAYSWF_LIBRARY, m_run.below("dlls/playswf.so"));
         ASSERT_TRUE(m_run.setPlayer(utf8ToGbk(ZORVEL_STANDIN_SWF_PLAYER)));
     }
-    void TearDown() override {
-        // Only the stand-in this test started is ended: the process id must still belong to it.
-        const Report report = waitForReportIfAny();
-        const auto pid = report.find("pid");
-        if (pid == report.end()) return;
-        const Bytes cmdline = zorvel::testing::fileBytes("/proc/" + pid->second + "/cmdline");
-        if (std::string(cmdline.begin(), cmdline.end()).find("standin_swf_player") != std::string::npos) {
-            ::kill(std::stoi(pid->second), SIGTERM);
-        }
-    }
+    void TearDown() override { zorvel::testing::endStandInPlayer(reportFile()); }
 
-    Report waitForReportIfAny() const {
-        return fs::exists(reportFile()) ? waitForReport(reportFile()) : Report();
-    }
     fs::path reportFile() const { return m_run.below("standin.txt"); }
 
     // The full GBK path the player hands over for a file of the table.
@@ -123,20 +108,11 @@ TEST_F(X11FlashLibrary, noPlayer_theLearnerIsToldInAMessageBoxAndTheCallReturns)
     zorvel::testing::guiApplication();
     ASSERT_TRUE(m_run.setPlayer(""));
     ScopedVariable path("PATH", m_run.below("flash").string());
-    QString shown;
-    QTimer closer;
-    closer.setInterval(50);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                shown = box->text();
-                box->accept();
-            }
-        }
-    });
-    closer.start();
-    const FlashCallResult result = m_library.play(animationPath(animationFileTable()[0]));
-    closer.stop();
+    FlashCallResult result;
+    const QStringList boxes = zorvel::testing::acceptMessageBoxesDuring(
+        [&] { result = m_library.play(animationPath(animationFileTable()[0])); });
+    ASSERT_EQ(boxes.size(), 1);
+    const QString shown = boxes.front();
     EXPECT_EQ(result.status, FlashCallStatus::Called);
     EXPECT_TRUE(shown.contains(QString::fromUtf8("无法播放动画"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8("[动画]"))) << shown.toStdString();

@@ -1,0 +1,203 @@
+#include "authoring/window/authoring_window.h"
+
+#include "authoring/help/help_window.h"
+#include "authoring/markers/corner_markers.h"
+#include "authoring/regions/region_list.h"
+#include "authoring/settings.h"
+#include "authoring/tool_globals.h"
+#include "authoring/window/authoring_controls.h"
+#include "authoring/window/authoring_form.h"
+#include "common/ini.h"
+#include "common/page_archive.h"
+#include "common/page_folder.h"
+#include "common/page_image.h"
+#include "common/paths.h"
+#include "common/process.h"
+#include "common/region_table.h"
+#include "platform/list_controls.h"
+#include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/picture_decode.h"
+#include "platform/qt_text.h"
+#include "platform/screen.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMenu>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <thread>
+
+namespace zorvel {
+
+namespace {
+
+using namespace authoring_controls;
+
+// The page items: every even page from 2 to 70.
+constexpr int kFirstPage = 2;
+constexpr int kLastPage = 70;
+
+const char* const kPageSection = "DIY页码";
+const char* const kPageKey = "第几页";
+
+QAction* addMenuItem(QMenu* menu, const char* name) {
+    QAction* action = menu->addAction(qtUtf8(name));
+    action->setObjectName(qtUtf8(name));
+    return action;
+}
+
+} // namespace
+
+AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals), m_pageArchive(pageArchive),
+      m_balloonTip(QPixmap(QString::fromUtf8(kToolBalloonIcon))),
+      m_dragTimer(kDragTimerPeriod) { // it ticks from the moment the window is created
+    setObjectName(QStringLiteral("AuthoringWindow"));
+    setWindowTitle(qtUtf8("点读制作"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Centred on the screen when it is created; the created event moves its top edge to 0.
+    const ScreenSize screen = screenSize();
+    setGeometry((screen.width - kAuthoringWindowWidth) / 2, (screen.height - kAuthoringWindowHeight) / 2,
+                kAuthoringWindowWidth, kAuthoringWindowHeight);
+
+    // Two menus that never show as a menu bar, only popped up at the pointer.
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(qtUtf8("菜单"));
+    m_deleteRowAction = addMenuItem(m_listMenu, "删除选中行");
+    m_helpMenu = new QMenu(this);
+    m_helpMenu->setObjectName(qtUtf8("帮助"));
+    m_aboutAction = addMenuItem(m_helpMenu, "关于");
+    m_exitAction = addMenuItem(m_helpMenu, "退出程序");
+
+    m_form = buildForm(this, authoringWindowForm());
+    setListColumns(get<QTreeWidget>(超级列表框1), regionListColumns());
+
+    AuthoringWindow* w = this;
+    connectControl<QComboBox>(m_form, 组合框_页码, &QComboBox::activated, this,
+                              [w](int) { onPageComboItemSelected(*w); });
+    connectControl<QAbstractButton>(m_form, 图形按钮1, &QAbstractButton::clicked, this,
+                                    [w] { onExitPictureButtonClicked(*w); });
+    connect(m_exitAction, &QAction::triggered, this, [w] { onExitMenuSelected(*w); });
+    connectCornerMarkers(*this);
+    connectRegionList(*this);
+    connectHelp(*this);
+}
+
+AuthoringWindow::~AuthoringWindow() {
+    onAuthoringWindowDestroying(*this);
+    setPageImageFallback({}); // the archive need not outlive the window
+}
+
+Text currentPage(const AuthoringWindow& window) {
+    return currentItemText(window.get<QComboBox>(组合框_页码));
+}
+
+void selectPageByText(AuthoringWindow& window, const Text& text) {
+    selectItemBeginningWith(window.get<QComboBox>(组合框_页码), text);
+}
+
+void onAuthoringWindowCreated(AuthoringWindow& window) {
+    // 1.
+    window.move(window.x(), 0);
+    // 2. To its end before any input; worker threads inflate the entries while this thread waits. The player
+    // empties book_pic when it closes, right after starting the tool: a page whose file is gone is read from
+    // this same archive.
+    setPageImageFallback(window.pageArchive());
+    {
+        // Held until the last image is written: the clean-up waits for it and never deletes halfway.
+        PageFolderLock lock = lockPageFolder();
+        unpackPageArchive(window.pageArchive(), std::thread::hardware_concurrency());
+    }
+    // 3. Not sorted; nothing selected yet.
+    if (auto* pages = window.get<QComboBox>(组合框_页码)) {
+        for (int page = kFirstPage; page <= kLastPage; page += 2)
+            pages->addItem(QString::number(page));
+        pages->setCurrentIndex(-1);
+    }
+    // 4. Not tested: without a database every statement fails and the list stays empty. The password is a
+    // setting; it is passed on and never shown.
+    openDatabase(window.databaseConnection(), databaseFile(), databasePassword());
+    window.recordSet().bind(window.databaseConnection());
+    // 5.
+    if (QWidget* exit = window.control(图形按钮1)) exit->setToolTip(qtUtf8("退出"));
+    if (QWidget* shop = window.control(图片框_版权_5)) shop->setToolTip(qtUtf8(kShopPictureTip));
+    // 6.
+    selectPageByText(window, readIniValue(settingsFile(), gbk(kPageSection), gbk(kPageKey)));
+    // 7.
+    refreshPage(window);
+    // 8.
+    BalloonTip& tips = window.balloonTip();
+    tips.attachToolTip(window.control(超级链接框_版权_4), qtUtf8(kShopLinkBalloon));
+    tips.attachToolTip(window.control(图片框_微信公众号), qtUtf8(kWechatBalloon));
+    tips.attachToolTip(window.control(超级按钮_定位框复位), qtUtf8("定位框位置错乱，请点击这里。"));
+}
+
+void refreshPage(AuthoringWindow& window) {
+    // 1.
+    const Text page = currentPage(window);
+    // 2. A missing image leaves the box without a picture. It is scaled to the box here, once, so that the
+    // paint that follows only copies it.
+    const Bytes picture = readPageImage(window.globals().pageImageBytes, page);
+    if (auto* box = window.get<PictureBox>(图片框_底图)) {
+        const QImage image = decodePicture(picture);
+        const QSize client = box->clientSize();
+        box->setPicture(image, image.isNull() || client.isEmpty() ? QImage() : scalePicture(image, client));
+    }
+    // 3.
+    auto* list = window.get<QTreeWidget>(超级列表框1);
+    clearList(list);
+    // 4. No order clause: the rows come as the database gives them. An empty page is rejected.
+    RecordSet& records = window.recordSet();
+    openPageRegions(records, page, RegionOrder::AsStored);
+    // 5.-7. -1 when the statement was rejected: no line.
+    const int count = records.recordCount();
+    for (int i = 0; i < count; ++i) {
+        const RegionRow row = readRegionRow(records);
+        const int line = appendListLine(list);
+        setListText(list, line, kListId, row.idText);
+        setListText(list, line, kListPage, row.page);
+        setListText(list, line, kListEnglish, row.english);
+        setListText(list, line, kListChinese, row.chinese);
+        setListText(list, line, kListX1, row.x1Text);
+        setListText(list, line, kListY1, row.y1Text);
+        setListText(list, line, kListX2, row.X2);
+        setListText(list, line, kListY2, row.Y2);
+        records.moveNext();
+    }
+    // 8.
+    records.close();
+}
+
+void onPageComboItemSelected(AuthoringWindow& window) {
+    refreshPage(window);
+}
+
+void onExitPictureButtonClicked(AuthoringWindow& window) {
+    const MessageAnswer answer =
+        showMessage(gbk("确定要退出吗？\r\n\r\n如果被360等卫士软件拦截，请放行。\r\n\r\n即将启动点读软件。"),
+                    MessageButtons::YesNo, gbk("退出提示"));
+    if (answer == MessageAnswer::Yes) window.close();
+}
+
+void onExitMenuSelected(AuthoringWindow& window) {
+    window.close();
+}
+
+void onAuthoringWindowDestroying(AuthoringWindow& window) {
+    // 1. Also with no page selected: the key stays, with an empty value. A failed write is not reported.
+    writeIniValue(settingsFile(), gbk(kPageSection), gbk(kPageKey), currentPage(window));
+    // 2. The player's path is its whole command line; the tool does not wait for it to end.
+    startProgram(runDirectory() / kPlayerProgramName);
+}
+
+AuthoringWindow* openAuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive) {
+    auto* window = new AuthoringWindow(globals, pageArchive);
+    onAuthoringWindowCreated(*window);
+    window->show();
+    return window;
+}
+
+} // namespace zorvel

@@ -1,0 +1,42 @@
+#pragma once
+// Drop-down lists and report-style list views of the forms. Texts are GBK; lines, columns and items
+// count from 0.
+
+#include "common/text.h"
+
+#include <span>
+
+class QComboBox;
+class QTreeWidget;
+
+namespace zorvel {
+
+// The text of the current item; empty when no item is selected.
+Text currentItemText(const QComboBox* combo);
+// Selects the first item, in list order, whose text begins with text, letters compared without regard to
+// case. When none does, or text is empty, the selection stays as it was. Raises no item-picked event
+// (QComboBox::activated). False when nothing was selected.
+bool selectItemBeginningWith(QComboBox* combo, const Text& text);
+
+struct ListColumn {
+    const char* title = ""; // UTF-8
+    int width = 0;          // pixels; 0 hides the column
+};
+// Replaces the header of a list view; every column is left-aligned.
+void setListColumns(QTreeWidget* list, std::span<const ListColumn> columns);
+
+int listLineCount(const QTreeWidget* list);
+// Appends an empty line (black on white) and gives its number.
+int appendListLine(QTreeWidget* list);
+void setListText(QTreeWidget* list, int line, int column, const Text& text);
+// Empty for a line or column that does not exist.
+Text listText(const QTreeWidget* list, int line, int column);
+// The selected line, -1 when none is.
+int selectedListLine(const QTreeWidget* list);
+// Removes one line, raising no selection event; afterwards no line is selected and the others keep
+// their order. A line that does not exist is ignored.
+void removeListLine(QTreeWidget* list, int line);
+// Removes every line, raising no selection event.
+void clearList(QTreeWidget* list);
+
+} // namespace zorvel

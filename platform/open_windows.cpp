@@ -1,0 +1,28 @@
+#include "platform/open_windows.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace zorvel {
+
+void closeOpenWindows() {
+    bool anyShown = false;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        anyShown = anyShown || window->isVisible();
+    QApplication::closeAllWindows();
+    if (!anyShown) QCoreApplication::quit();
+}
+
+void deleteOpenWindows() {
+    // Deleting one window deletes the windows it owns (a balloon, a drop-down's popup): the list is
+    // watched.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parentWidget()) windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+}
+
+} // namespace zorvel

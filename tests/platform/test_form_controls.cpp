@@ -1,0 +1,234 @@
+// List views, drop-down selection by a text's beginning, scroll bars, read-only text boxes, style sheets,
+// the form timer's period rule and the move of a control with the mouse.
+
+#include "test_gui_support.h"
+
+#include "platform/form.h"
+#include "platform/form_timer.h"
+#include "platform/list_controls.h"
+#include "platform/mouse_move.h"
+#include "platform/qt_text.h"
+#include "platform/waits.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zorvel;
+
+namespace {
+
+constexpr ControlName kList{"超级列表框1"};
+constexpr ControlName kBar{"横向滚动条1"};
+constexpr ControlName kColumnBar{"纵向滚动条1"};
+constexpr ControlName kNote{"编辑框1"};
+constexpr ControlName kCombo{"组合框_页码"};
+constexpr ControlName kCheck{"选择框_跟随"};
+constexpr ControlName kPanel{"外形框1"};
+constexpr ControlName kMarker{"标签_左上"};
+
+const ControlSpec kTable[] = {
+    {ControlKind::ListView, kList, kClientArea, 10, 10, 300, 100, "", true, {.background = 0x8080FF}},
+    {ControlKind::HorizontalScrollBar,
+     kBar,
+     kClientArea,
+     10,
+     120,
+     200,
+     18,
+     "",
+     true,
+     {.minimum = 1, .maximum = 100, .value = 1}},
+    {ControlKind::VerticalScrollBar,
+     kColumnBar,
+     kClientArea,
+     220,
+     120,
+     16,
+     200,
+     "",
+     true,
+     {.minimum = 1, .maximum = 100, .value = 1}},
+    {ControlKind::TextBox,
+     kNote,
+     kClientArea,
+     10,
+     330,
+     200,
+     60,
+     "说明：\r\n第二行",
+     true,
+     {.style = "QPlainTextEdit { font-weight: bold; }"}},
+    {ControlKind::DropDownList, kCombo, kClientArea, 10, 400, 80, 24, "", true, {}},
+    {ControlKind::CheckBox, kCheck, kClientArea, 100, 400, 80, 24, "跟随", true, {.value = 1}},
+    {ControlKind::ShapeBox, kPanel, kClientArea, 300, 300, 200, 150, "", true, {}},
+    {ControlKind::Label, kMarker, kPanel, 20, 30, 37, 33, "左上", true, {}},
+};
+
+class FormControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_window.resize(600, 500);
+        m_form = buildForm(&m_window, kTable);
+        m_window.show();
+    }
+    QApplication& m_app = zorvel::testing::guiApplication();
+    QWidget m_window;
+    Form m_form;
+};
+
+TEST_F(FormControls, newKinds_areBuiltWithTheirSettings) {
+    auto* list = m_form.get<QTreeWidget>(kList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(128, 128, 255));
+    auto* bar = m_form.get<QScrollBar>(kBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+    EXPECT_EQ(m_form.get<QScrollBar>(kColumnBar)->orientation(), Qt::Vertical);
+    EXPECT_EQ(bar->pageStep(), 10);
+    EXPECT_EQ(bar->value(), 1);
+    auto* note = m_form.get<QPlainTextEdit>(kNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isReadOnly());
+    EXPECT_EQ(note->toPlainText(), qtUtf8("说明：\n第二行"));
+    EXPECT_EQ(caption(note), gbk("说明：\r\n第二行"));
+    EXPECT_TRUE(note->styleSheet().contains(QStringLiteral("bold")));
+    setCaption(note, gbk("新"));
+    EXPECT_EQ(note->toPlainText(), qtUtf8("新"));
+    EXPECT_TRUE(m_form.get<QCheckBox>(kCheck)->isChecked());
+}
+
+TEST_F(FormControls, listView_linesColumnsAndQuietRemoval) {
+    auto* list = m_form.get<QTreeWidget>(kList);
+    const ListColumn columns[] = {{"ID", 40}, {"隐藏", 0}, {"英文", 120}};
+    setListColumns(list, columns);
+    EXPECT_EQ(list->header()->sectionSize(1), 0);
+    EXPECT_EQ(list->headerItem()->text(2), qtUtf8("英文"));
+    for (const char* id : {"1", "2", "3"}) {
+        const int line = appendListLine(list);
+        setListText(list, line, 0, id);
+        setListText(list, line, 2, gbk("它’s"));
+    }
+    EXPECT_EQ(listLineCount(list), 3);
+    EXPECT_EQ(listText(list, 1, 2), gbk("它’s"));
+    EXPECT_EQ(listText(list, 7, 0), "");
+    EXPECT_EQ(listText(list, 0, 9), "");
+    EXPECT_EQ(selectedListLine(list), -1);
+
+    QSignalSpy selections(list, &QTreeWidget::itemSelectionChanged);
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(selectedListLine(list), 1);
+    EXPECT_EQ(selections.count(), 1);
+    removeListLine(list, 1);
+    EXPECT_EQ(selections.count(), 1);
+    EXPECT_EQ(selectedListLine(list), -1);
+    EXPECT_EQ(listText(list, 0, 0), "1");
+    EXPECT_EQ(listText(list, 1, 0), "3");
+    removeListLine(list, -1); // none selected: nothing removed
+    EXPECT_EQ(listLineCount(list), 2);
+    clearList(list);
+    EXPECT_EQ(listLineCount(list), 0);
+    EXPECT_EQ(selections.count(), 1);
+}
+
+TEST_F(FormControls, dropDown_selectsTheFirstItemBeginningWithTheText_withoutRegardToCase_raisingNoPick) {
+    auto* combo = m_form.get<QComboBox>(kCombo);
+    for (const char* item : {"2", "20", "Apple", "apricot", "Ωmega"})
+        combo->addItem(qtUtf8(item));
+    combo->setCurrentIndex(-1);
+    QSignalSpy picks(combo, &QComboBox::activated);
+    EXPECT_EQ(currentItemText(combo), "");
+    struct Case {
+        const char* text;
+        int index;
+    };
+    for (const Case& c : {Case{"2", 0}, Case{"20", 1}, Case{"AP", 2}, Case{"apr", 3}, Case{"ωm", 4},
+                          Case{"", 4}, Case{"x", 4}, Case{"200", 4}}) {
+        SCOPED_TRACE(c.text);
+        selectItemBeginningWith(combo, gbk(c.text));
+        EXPECT_EQ(combo->currentIndex(), c.index);
+    }
+    EXPECT_EQ(currentItemText(combo), gbk("Ωmega"));
+    EXPECT_EQ(picks.count(), 0);
+}
+
+TEST(FormTimerPeriod, writingThePeriodItAlreadyHas_doesNotRestartIt) {
+    zorvel::testing::guiApplication();
+    FormTimer timer(60);
+    int ticks = 0;
+    timer.setTickHandler([&] { ++ticks; });
+    // Written again every 20 ms: a restart would put the tick off for ever.
+    QTimer rewrite;
+    QObject::connect(&rewrite, &QTimer::timeout, [&] { timer.setPeriod(60); });
+    rewrite.start(20);
+    EXPECT_TRUE(zorvel::testing::processEventsUntil([&] { return ticks >= 2; }));
+    timer.setPeriod(0);
+    EXPECT_FALSE(timer.isRunning());
+    timer.setPeriod(0);
+    EXPECT_FALSE(timer.isRunning());
+}
+
+class MouseMove : public FormControls {
+  protected:
+    QWidget* marker() { return m_form.control(kMarker); }
+    static void send(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(MouseMove, followsThePointerKeepingTheGrabPoint_untilTheReleaseWhichItTakes) {
+    const QPoint pressed = marker()->mapToGlobal(QPoint(5, 6));
+    int releasesSeen = 0;
+    bool ranInside = false;
+    QTimer::singleShot(0, [&] {
+        ranInside = true;
+        send(marker(), QEvent::MouseMove, pressed + QPoint(40, -10), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(controlRect(marker()).topLeft(), QPoint(60, 20));
+        send(marker(), QEvent::MouseButtonRelease, pressed + QPoint(50, 10), Qt::LeftButton, Qt::NoButton);
+    });
+    struct Counter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonRelease) ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &releasesSeen;
+    marker()->installEventFilter(&counter);
+    moveWithMouse(marker(), pressed);
+    EXPECT_TRUE(ranInside);
+    EXPECT_EQ(controlRect(marker()).topLeft(), QPoint(70, 40));
+    EXPECT_EQ(releasesSeen, 0);
+}
+
+TEST_F(MouseMove, escapePutsTheControlBack_aMoveWithTheButtonUpEndsIt) {
+    const QPoint pressed = marker()->mapToGlobal(QPoint(5, 5));
+    QTimer::singleShot(0, [&] {
+        send(marker(), QEvent::MouseMove, pressed + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(marker(), &escape);
+    });
+    moveWithMouse(marker(), pressed);
+    EXPECT_EQ(controlRect(marker()).topLeft(), QPoint(20, 30));
+
+    QTimer::singleShot(
+        0, [&] { send(marker(), QEvent::MouseMove, pressed + QPoint(9, 9), Qt::NoButton, Qt::NoButton); });
+    moveWithMouse(marker(), pressed);
+    EXPECT_EQ(controlRect(marker()).topLeft(), QPoint(20, 30));
+}
+
+} // namespace
