@@ -557,9 +557,6 @@ bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,
     ok = ok && png("tool_exit.png", toolButton(true));
     ok = ok && png("tool_about.png", toolButton(false));
     ok = ok && png("help.png", helpPicture(page));
-    ok = ok && png("mark_right.png", mark(0));
-    ok = ok && png("mark_wrong.png", mark(1));
-    ok = ok && png("mark_neutral.png", mark(2));
     return ok;
 }
 

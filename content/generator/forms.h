@@ -15,7 +15,7 @@ namespace zorvel::content {
 bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,
                        std::vector<std::string>& names);
 
-// The mark image group file (gif/正误图片组.eil): the right, wrong and neutral marks of mark_*.png,
+// The mark image group file (gif/正误图片组.eil): the right, wrong and neutral marks (tick, cross, disc),
 // 128 x 144 at 24 bpp, their white background masked out.
 std::vector<std::uint8_t> markImageGroup();
 

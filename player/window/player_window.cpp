@@ -9,6 +9,8 @@
 #include "platform/speech.h"
 #include "player/animations/media_panel.h"
 #include "player/animations/unit_animations.h"
+#include "player/choice_test/choice_test.h"
+#include "player/drills/drills.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -18,6 +20,7 @@
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
+#include "player/word_tab/word_tab.h"
 
 #include <QPixmap>
 #include <QSlider>
@@ -48,6 +51,9 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectTranslations(*this);
     connectUnitAnimations(*this);
     connectMediaPanel(*this);
+    connectDrills(*this);
+    connectChoiceTest(*this);
+    connectWordTab(*this);
 }
 
 PlayerWindow::~PlayerWindow() = default;

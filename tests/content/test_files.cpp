@@ -145,9 +145,6 @@ TEST(ContentFormPictures, everyPicture_isAResourceOfItsSize) {
         {"tool_exit.png", 45, 44},
         {"tool_about.png", 45, 44},
         {"help.png", 1004, 774},
-        {"mark_right.png", 128, 144},
-        {"mark_wrong.png", 128, 144},
-        {"mark_neutral.png", 128, 144},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/forms/") + QString::fromLatin1(c.name));
