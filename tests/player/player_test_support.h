@@ -61,7 +61,9 @@ class TemporaryRunDirectory {
         fs::create_directories(m_dir);
         for (const char* folder : {"book_pic", "reg", "dlls", "gif", "sound", "flash/swf"})
             fs::create_directories(m_dir / folder);
-        const fs::path demo = ZORVEL_TEST_RUN_DIR;
+        // The generator's own output: the laid-out run directory's database and INI file are the user's
+        // once the programs have run, so a test never starts from what a user stored there.
+        const fs::path demo = ZORVEL_TEST_DEMO_DIR;
         m_usesDemoContent = fs::exists(demo / "dlls" / "data.mdb");
         if (m_usesDemoContent) {
             for (const char* folder : {"dlls", "reg", "gif"})

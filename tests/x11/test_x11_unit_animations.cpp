@@ -45,8 +45,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The demo content's run directory, as the build lays it out.
-const fs::path kDemoRun = ZORVEL_TEST_RUN_DIR;
+// The demo content as the generator wrote it (the laid-out run directory's data belongs to the user).
+const fs::path kDemoRun = ZORVEL_TEST_DEMO_DIR;
 
 class X11UnitAnimations : public ::testing::Test {
   protected:
