@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/speech.h"
+#include "player/navigation/navigation.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -44,6 +45,7 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectVoiceSettings(*this);
     connectClickToRead(*this);
     connectTranslations(*this);
+    connectNavigation(*this);
 }
 
 PlayerWindow::~PlayerWindow() = default;
@@ -76,10 +78,12 @@ void PlayerWindow::onPlayerWindowCreated() {
         return;
     }
     // 9.
-    if (g.currentPage >= 2)
+    if (g.currentPage >= 2) {
         showPage(*this, g.currentPage);
-    else
+    } else {
         showCoverPanel(*this);
+        preparePagesAround(*this, g.currentPage);
+    }
     // 10.
     loadPageRegions(*this);
     // 11.

@@ -3,9 +3,12 @@
 #include "common/page_image.h"
 #include "common/paths.h"
 #include "platform/form.h"
+#include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
+#include "player/navigation/page_pictures.h"
+#include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -67,7 +70,17 @@ void processedWait(PlayerWindow& window, int milliseconds) {
 
 void showPage(PlayerWindow& window, int page) {
     const Bytes picture = readPageImage(window.globals().pageImageBytes, intToText(page));
-    setPictureBytes(window.control(图片框_底图), picture);
+    auto* box = window.get<PictureBox>(图片框_底图);
+    if (const auto prepared = window.pagePictures().ready(page, picture); prepared && box)
+        box->setPicture(prepared->full, prepared->scaled);
+    else
+        setPictureBytes(box, picture);
+    preparePagesAround(window, page);
+}
+
+void preparePagesAround(PlayerWindow& window, int page) {
+    if (const auto* box = window.get<PictureBox>(图片框_底图))
+        window.pagePictures().prepare(page, neighbouringSpreads(page), box->clientSize());
 }
 
 void showCoverPanel(PlayerWindow& window) {
@@ -79,6 +92,10 @@ void showCoverPanel(PlayerWindow& window) {
 
 void hideCoverPanel(PlayerWindow& window) {
     hideControl(window, 图片框_版权显示);
+}
+
+void showPageSeam(PlayerWindow& window) {
+    if (QWidget* seam = window.control(图片框_页缝)) seam->show();
 }
 
 void resetAnimationList(PlayerWindow& window) {
