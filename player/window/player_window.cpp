@@ -17,6 +17,7 @@
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
+#include "player/window_commands/window_commands.h"
 
 #include <QPixmap>
 #include <QSlider>
@@ -46,9 +47,12 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectClickToRead(*this);
     connectTranslations(*this);
     connectNavigation(*this);
+    connectWindowCommands(*this);
 }
 
-PlayerWindow::~PlayerWindow() = default;
+PlayerWindow::~PlayerWindow() {
+    onPlayerWindowDestroying(*this);
+}
 
 void PlayerWindow::onPlayerWindowCreated() {
     PlayerGlobals& g = m_globals;
@@ -100,7 +104,7 @@ void PlayerWindow::onPlayerWindowCreated() {
     // 15.
     fillVoiceList(*this);
     // 16.
-    setTag(control(超级按钮_全屏), gbk("1024*768全屏显示"));
+    setTag(control(超级按钮_全屏), gbk(kWindowedTag));
     // 17. Values outside -10..10 and 0..100 are refused by the voice.
     setSpeechRate(*this, sliderValue(*this, 滑块条_语速) - 13);
     setSpeechVolume(*this, sliderValue(*this, 滑块条_音量));

@@ -23,6 +23,7 @@ class PlayerWindow : public QWidget {
   public:
     // Builds the form; the window stays at its form size until onPlayerWindowCreated runs.
     explicit PlayerWindow(PlayerGlobals& globals, QWidget* parent = nullptr);
+    // Runs onPlayerWindowDestroying first: every destruction, however the window goes.
     ~PlayerWindow() override;
 
     // The created event: shape, size and place, the remembered page, the database, the page or the
