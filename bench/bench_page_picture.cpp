@@ -17,6 +17,7 @@
 // platform.
 
 #include "bench/bench_archive.h"
+#include "bench/bench_picture_floor.h"
 #include "common/files.h"
 #include "common/page_archive.h"
 #include "common/page_image.h"
@@ -40,7 +41,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <stdlib.h>
 
 namespace {
@@ -63,27 +63,6 @@ double timeMs(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The floor's decode: libjpeg-turbo at full size, default settings, plain RGB rows or 32-bit rows.
-QImage decodeFloor(const Bytes& jpeg, bool to32Bits) {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = to32Bits ? JCS_EXT_BGRA : JCS_RGB;
-    jpeg_start_decompress(&info);
-    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                 to32Bits ? QImage::Format_RGB32 : QImage::Format_RGB888);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return image;
 }
 
 // A photo-like spread of about 400 KB: the noise is raised until the JPEG is that large.
@@ -148,7 +127,7 @@ Figures measure(const char* name, const Bytes& jpeg, int runs, Stage& stage, Res
     for (int run = 0; run < runs; ++run) {
         for (const bool to32Bits : {false, true}) {
             (to32Bits ? floor : rgbFloor).push_back(timeMs([&] {
-                const QImage scaled = decodeFloor(jpeg, to32Bits)
+                const QImage scaled = zorvel::bench::decodeFloor(jpeg, to32Bits)
                                           .scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (scaled.isNull()) std::abort();
             }));

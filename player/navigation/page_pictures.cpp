@@ -20,8 +20,7 @@ PagePictures::~PagePictures() {
     m_worker.join();
 }
 
-std::optional<PagePictures::Picture> PagePictures::ready(int page,
-                                                         std::span<const unsigned char> bytes) const {
+std::optional<QImage> PagePictures::ready(int page, std::span<const unsigned char> bytes) const {
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (const Entry& entry : m_ready) {
         if (entry.page != page) continue;
@@ -40,6 +39,7 @@ void PagePictures::prepare(int shown, const std::vector<int>& pages, QSize scale
         m_kept.push_back(shown);
         if (scaledSize != m_scaledSize) m_ready.clear();
         m_scaledSize = scaledSize;
+        m_requestedAt = std::chrono::steady_clock::now();
         std::erase_if(m_ready, [this](const Entry& entry) { return !wanted(entry.page); });
         m_queue.clear();
         for (const int page : pages) {
@@ -64,7 +64,11 @@ void PagePictures::run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        // Settle: a later request moves the start on.
+        while (!m_stopping && std::chrono::steady_clock::now() < m_requestedAt + kSettleTime)
+            m_changed.wait_until(lock, m_requestedAt + kSettleTime);
         if (m_stopping) return;
+        if (m_queue.empty()) continue;
         const int page = m_queue.front();
         m_queue.pop_front();
         const QSize size = m_scaledSize;
@@ -73,15 +77,14 @@ void PagePictures::run() {
 
         Bytes buffer;
         Entry entry{.page = page, .bytes = readPageImage(buffer, intToText(page)), .picture = {}};
-        if (!entry.bytes.empty()) entry.picture.full = decodePicture(entry.bytes);
-        if (!entry.picture.full.isNull()) entry.picture.scaled = scalePicture(entry.picture.full, size);
+        if (!entry.bytes.empty()) entry.picture = scalePicture(decodePicture(entry.bytes), size);
 
         lock.lock();
         m_busy = false;
         // The learner may have turned on meanwhile: a page no longer wanted, or made for another size, is
         // dropped.
         const bool keep =
-            !entry.picture.scaled.isNull() && wanted(page) && size == m_scaledSize &&
+            !entry.picture.isNull() && wanted(page) && size == m_scaledSize &&
             std::none_of(m_ready.begin(), m_ready.end(), [page](const Entry& e) { return e.page == page; });
         if (keep) m_ready.push_back(std::move(entry));
         m_changed.notify_all();

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "platform/form.h"
 #include "platform/picture_box.h"
+#include "platform/picture_decode.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kTestControlsLeft = 2000;
 constexpr int kCoverLeft = 48;
 constexpr int kCoverTop = 32;
+// Bands of a page decoded on the window thread (see decodePicture): three gave the most here.
+constexpr int kPageDecodeThreads = 3;
 
 void hideControl(PlayerWindow& window, ControlName name) {
     if (QWidget* widget = window.control(name)) widget->hide();
@@ -71,10 +74,13 @@ void processedWait(PlayerWindow& window, int milliseconds) {
 void showPage(PlayerWindow& window, int page) {
     const Bytes picture = readPageImage(window.globals().pageImageBytes, intToText(page));
     auto* box = window.get<PictureBox>(图片框_底图);
-    if (const auto prepared = window.pagePictures().ready(page, picture); prepared && box)
-        box->setPicture(prepared->full, prepared->scaled);
-    else
-        setPictureBytes(box, picture);
+    if (!box) return;
+    QImage shown;
+    if (const std::optional<QImage> prepared = window.pagePictures().ready(page, picture))
+        shown = *prepared;
+    else // the learner waits for this one: every band of it at once
+        shown = scalePicture(decodePicture(picture, kPageDecodeThreads), box->clientSize());
+    box->setPicture(shown, shown);
     preparePagesAround(window, page);
 }
 

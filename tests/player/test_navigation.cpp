@@ -33,9 +33,10 @@ long long markerRegionId(int page) {
     return 900000 + page;
 }
 
-// Page p's image is (100 + p) x 50 pixels, so the size of the picture shown names its page.
-QSize pageImageSize(int page) {
-    return {100 + page, 50};
+// Page p's image is one plain colour of its own, so the colour of the picture shown names its page: two
+// pages differ by 24 or more in red or by 60 or more in blue.
+QColor pageColour(int page) {
+    return QColor(page * 3, 255 - page * 3, page % 8 * 30);
 }
 
 class Navigation : public HandlerTest {
@@ -46,7 +47,7 @@ class Navigation : public HandlerTest {
         HandlerTest::SetUp();
         for (int page = 0; page <= 72; page += 2)
             writeWholeFile(m_run.path() / "book_pic" / (std::to_string(page) + ".jpg"),
-                           jpegBytes(pageImageSize(page).width(), pageImageSize(page).height(), Qt::gray));
+                           jpegBytes(140, 100, pageColour(page)));
         startPlayer();
         for (const int page : {0, 2, 4, 6, 10, 12, 40, 70, 72}) {
             ASSERT_TRUE(window().databaseConnection().execute(
@@ -97,7 +98,9 @@ class Navigation : public HandlerTest {
                globals().regionMarkers.size() == regions.size();
     }
     bool coverShown() { return !window().control(图片框_版权显示)->isHidden(); }
-    QSize pictureSize() { return window().get<PictureBox>(图片框_底图)->picture().size(); }
+    bool shows(const QColor& colour) {
+        return nearColour(shownColour(window().get<PictureBox>(图片框_底图)), colour);
+    }
 
     std::vector<QPointer<QWidget>> m_oldLabels;
 };
@@ -160,7 +163,7 @@ HandlerCase turnCase(const TurnRow& row) {
             [row](HandlerTest& t) {
                 Navigation& n = navigation(t);
                 EXPECT_EQ(t.globals().currentPage, row.page);
-                EXPECT_EQ(n.pictureSize(), pageImageSize(row.page)) << "the page's image is set";
+                EXPECT_TRUE(n.shows(pageColour(row.page))) << "the page's image is set";
                 EXPECT_EQ(n.coverShown(), row.cover);
                 if (row.cover) {
                     EXPECT_EQ(controlRect(t.window().control(图片框_版权显示)).topLeft(), QPoint(48, 32));
@@ -241,7 +244,7 @@ HandlerCase goToCase(const GoToRow& row) {
                     return;
                 }
                 EXPECT_EQ(t.globals().currentPage, row.page);
-                EXPECT_EQ(n.pictureSize(), pageImageSize(row.page));
+                EXPECT_TRUE(n.shows(pageColour(row.page)));
                 EXPECT_FALSE(n.coverShown());
                 EXPECT_TRUE(n.regionsReloaded());
                 EXPECT_TRUE(t.animationListReset());
@@ -323,12 +326,12 @@ TEST_F(Navigation, throughTheWholeBookAndBack_everySpreadShowsItsOwnImage) {
     for (int page = 2; page <= 72; page += 2) {
         click(超级按钮_后页);
         ASSERT_EQ(globals().currentPage, page);
-        ASSERT_EQ(pictureSize(), pageImageSize(page)) << page;
+        ASSERT_TRUE(shows(pageColour(page))) << page;
     }
     for (int page = 70; page >= 0; page -= 2) {
         click(超级按钮_前页);
         ASSERT_EQ(globals().currentPage, page);
-        ASSERT_EQ(pictureSize(), pageImageSize(page)) << page;
+        ASSERT_TRUE(shows(pageColour(page))) << page;
     }
     EXPECT_TRUE(showsRegionsOf(0));
 }
@@ -342,9 +345,9 @@ TEST_F(Navigation, preparedSpread_isUsedOnlyWhileItsFileIsUnchanged) {
     Bytes bytes42 = readWholeFile(m_run.path() / "book_pic" / "42.jpg");
     EXPECT_TRUE(window().pagePictures().ready(42, bytes42).has_value());
 
-    writeWholeFile(m_run.path() / "book_pic" / "42.jpg", jpegBytes(300, 30, Qt::blue));
+    writeWholeFile(m_run.path() / "book_pic" / "42.jpg", jpegBytes(140, 100, Qt::blue));
     click(超级按钮_后页);
-    EXPECT_EQ(pictureSize(), QSize(300, 30));
+    EXPECT_TRUE(shows(Qt::blue));
 
     std::filesystem::remove(m_run.path() / "book_pic" / "40.jpg");
     click(超级按钮_前页);

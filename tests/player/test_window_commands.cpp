@@ -313,7 +313,7 @@ TEST_F(WindowCommands, closedOnAPage_nextStartOpensThatPage) {
     ASSERT_EQ(globals().currentPage, 40);
     startPlayer(); // the old window is destroyed first
     EXPECT_EQ(globals().currentPage, 40);
-    EXPECT_EQ(window().get<PictureBox>(图片框_底图)->picture().size(), QSize(140, 100));
+    EXPECT_TRUE(nearColour(shownColour(window().get<PictureBox>(图片框_底图)), kPage40Colour));
     EXPECT_EQ(controlRect(window().control(图片框_版权显示)).topLeft(), QPoint(1200, 31)) << "out of view";
 
     click(图形按钮_首页);
