@@ -24,7 +24,7 @@ run: build
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(CTEST_ARGS)
 
-# bench_startup, bench_click and bench_page_picture open windows: on the display when one is set, else on Qt's offscreen platform.
+# bench_startup, bench_click, bench_page_picture and bench_page_turn open windows: on the display when one is set, else on Qt's offscreen platform.
 # The speech intelligibility is decoded by Debian's pocketsphinx, which the system's python3 carries.
 bench: build
 	@$(BUILD_DIR)/bench/bench_unpack
@@ -32,6 +32,7 @@ bench: build
 	@$(BUILD_DIR)/bench/bench_startup --product-size
 	@$(BUILD_DIR)/bench/bench_click
 	@$(BUILD_DIR)/bench/bench_page_picture
+	@$(BUILD_DIR)/bench/bench_page_turn
 	@$(BUILD_DIR)/bench/bench_speech_memory
 	@$(BUILD_DIR)/bench/bench_speech_latency
 	@$(BUILD_DIR)/bench/bench_speech_intelligibility $(BUILD_DIR)/bench/intelligibility

@@ -7,10 +7,13 @@
 #include "common/files.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <jpeglib.h>
 
 namespace zorvel::bench {
+
+inline const QSize kPageClientSize{990, 671};
 
 // The floor's decode, to plain RGB rows or to 32-bit rows.
 inline QImage decodeFloor(const Bytes& jpeg, bool to32Bits) {
@@ -31,6 +34,11 @@ inline QImage decodeFloor(const Bytes& jpeg, bool to32Bits) {
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return image;
+}
+
+// The floor's whole work: the 32-bit decode and the smooth scale.
+inline QImage floorPicture(const Bytes& jpeg) {
+    return decodeFloor(jpeg, true).scaled(kPageClientSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // A photo-like spread of about 400 KB: the noise is raised until the JPEG is that large.

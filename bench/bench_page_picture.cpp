@@ -109,7 +109,7 @@ Figures measure(const char* name, const Bytes& jpeg, int runs, Stage& stage, Res
     for (int run = 0; run < runs; ++run) {
         for (const bool to32Bits : {false, true}) {
             (to32Bits ? floor : rgbFloor).push_back(timeMs([&] {
-                const QImage scaled = decodeFloor(jpeg, to32Bits)
+                const QImage scaled = zorvel::bench::decodeFloor(jpeg, to32Bits)
                                           .scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (scaled.isNull()) std::abort();
             }));

@@ -91,15 +91,8 @@ bool measure(const char* name, const Bytes& jpeg, int runs, zorvel::AuthoringWin
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 30;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
-            return 2;
-        }
-    }
+    const int runs = zorvel::bench::runsOption(argc, argv, 30);
+    if (runs == 0) return 2;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);

@@ -7,12 +7,21 @@
 #include "common/text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <stdlib.h>
 
 namespace zorvel::bench {
+
+// The benchmarks that open the player run on the display when one is set, else on Qt's offscreen
+// platform, and on SDL's dummy audio driver unless SDL_AUDIODRIVER names another. Before QApplication.
+inline void chooseGuiAndAudioDrivers() {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
 
 class RunDirectory {
   public:

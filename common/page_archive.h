@@ -44,4 +44,8 @@ Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view 
 // The page archive carried inside the program (an empty span in programs built without one).
 std::span<const unsigned char> embeddedPageArchive();
 
+// Gives back the memory that reading the carried archive made resident (once it has been unpacked). The
+// bytes stay valid: they lie read-only in the program file and are read from it again when next used.
+void releaseEmbeddedPageArchive();
+
 } // namespace zorvel

@@ -70,6 +70,28 @@ class ControlEventFilter : public QObject {
 
 } // namespace
 
+int virtualKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    default:
+        break;
+    }
+    // Qt numbers these keys by their ASCII codes, as the virtual-key codes do.
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey;
+    return 0;
+}
+
 void onMousePressed(QWidget* control, MouseHandler handler) {
     if (control) ControlEventFilter::of(control)->pressed = std::move(handler);
 }

@@ -25,6 +25,11 @@ struct ControlMouseEvent {
 using MouseHandler = std::function<bool(const ControlMouseEvent&)>;
 using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
 
+// The virtual-key code of a Qt key, as key-pressed handlers compare it: 13 for Enter (either Enter
+// key), 8 Backspace, 9 Tab, 27 Escape, 32 Space, the ASCII code for digits and letters (upper case);
+// 0 for other keys.
+int virtualKeyCode(int qtKey);
+
 // Setting a handler replaces the control's earlier one of that kind; a null control is ignored.
 void onMousePressed(QWidget* control, MouseHandler handler);
 void onMouseReleased(QWidget* control, MouseHandler handler);

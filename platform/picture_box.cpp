@@ -18,7 +18,7 @@ PictureBox::~PictureBox() = default;
 void PictureBox::setPicture(const QPixmap& picture) {
     m_picture = picture;
     m_scaled = QPixmap();
-    update();
+    pictureChanged();
 }
 
 void PictureBox::setPicture(const QImage& picture, const QImage& scaledToClient) {
@@ -26,11 +26,21 @@ void PictureBox::setPicture(const QImage& picture, const QImage& scaledToClient)
     m_scaled = QPixmap();
     if (!m_picture.isNull() && !scaledToClient.isNull() && scaledToClient.size() == clientSize())
         m_scaled = QPixmap::fromImage(scaledToClient);
-    update();
+    pictureChanged();
 }
 
 void PictureBox::setStretch(bool stretch) {
     m_stretch = stretch;
+    pictureChanged();
+}
+
+void PictureBox::pictureChanged() {
+    // An opaque picture stretched over the client area, inside a border the frame draws whole, covers
+    // every pixel of the box: what lies beneath need not be painted first.
+    const bool covers =
+        m_stretch && !m_picture.isNull() && !m_picture.hasAlphaChannel() &&
+        (frameWidth() == 0 || (frameShadow() == QFrame::Plain && lineWidth() == frameWidth()));
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
     update();
 }
 

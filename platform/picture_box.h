@@ -42,6 +42,7 @@ class PictureBox : public QFrame {
 
   private:
     void clipChild(QWidget* child) const;
+    void pictureChanged();
 
     QPixmap m_picture;
     QPixmap m_scaled; // m_picture at the client area's size, made when first needed

@@ -1,8 +1,11 @@
 #include "platform/picture_decode.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -11,6 +14,8 @@ namespace zorvel {
 namespace {
 
 constexpr unsigned kMaxSide = 16384;
+// Fewer rows than this per band are not worth a thread.
+constexpr unsigned kMinBandRows = 128;
 
 // libjpeg's default error handler prints and ends the program; ours jumps back to the setjmp of the
 // function that called into libjpeg. Those functions hold no C++ objects, so nothing is skipped.
@@ -53,17 +58,20 @@ bool startJpeg(JpegDecoder* decoder, const unsigned char* data, unsigned long si
     return true;
 }
 
-// Decodes every row into pixels (rows of stride bytes) and destroys the decoder, also on failure.
-bool finishJpeg(JpegDecoder* decoder, unsigned char* pixels, long stride) {
+// Decodes rows first to last - 1 into pixels (rows of stride bytes; row r at pixels + r * stride) and
+// destroys the decoder, also on failure. The rows before first are skipped: still entropy-decoded, but
+// neither transformed nor converted, and the rows decoded are the same as a decode from the top gives.
+bool decodeJpegRows(JpegDecoder* decoder, unsigned char* pixels, long stride, unsigned first, unsigned last) {
     if (setjmp(decoder->errors.jump)) {
         jpeg_destroy_decompress(&decoder->info);
         return false;
     }
-    while (decoder->info.output_scanline < decoder->info.output_height) {
+    if (first > 0) jpeg_skip_scanlines(&decoder->info, first);
+    while (decoder->info.output_scanline < last) {
         JSAMPROW row = pixels + static_cast<long>(decoder->info.output_scanline) * stride;
         jpeg_read_scanlines(&decoder->info, &row, 1);
     }
-    jpeg_finish_decompress(&decoder->info);
+    if (last == decoder->info.output_height) jpeg_finish_decompress(&decoder->info);
     jpeg_destroy_decompress(&decoder->info);
     return true;
 }
@@ -76,16 +84,42 @@ bool looksLikeJpeg(std::span<const unsigned char> bytes) {
     return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-QImage decodeJpeg(std::span<const unsigned char> bytes) {
+// One band of rows [first, last) on a decoder of its own.
+bool decodeJpegBand(std::span<const unsigned char> bytes, unsigned char* pixels, long stride, unsigned first,
+                    unsigned last) {
+    JpegDecoder decoder{};
+    if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return false;
+    return decodeJpegRows(&decoder, pixels, stride, first, last);
+}
+
+QImage decodeJpeg(std::span<const unsigned char> bytes, int threads) {
     JpegDecoder decoder{};
     if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return {};
-    QImage image(static_cast<int>(decoder.info.output_width), static_cast<int>(decoder.info.output_height),
-                 QImage::Format_RGB32);
+    const unsigned height = decoder.info.output_height;
+    QImage image(static_cast<int>(decoder.info.output_width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull()) {
         abandonJpeg(&decoder);
         return {};
     }
-    if (!finishJpeg(&decoder, image.bits(), static_cast<long>(image.bytesPerLine()))) return {};
+    unsigned char* pixels = image.bits();
+    const long stride = static_cast<long>(image.bytesPerLine());
+    // A progressive JPEG is decoded whole before its first row comes out: bands would gain nothing.
+    unsigned bands = decoder.info.progressive_mode ? 1U : static_cast<unsigned>(std::max(threads, 1));
+    bands = std::min(bands, std::max(height / kMinBandRows, 1U));
+    // Band 0 on this thread, the others on threads of their own; each writes only its own rows.
+    std::vector<char> done(bands, 0);
+    std::vector<std::thread> helpers;
+    for (unsigned band = 1; band < bands; ++band) {
+        const unsigned first = height * band / bands;
+        const unsigned last = height * (band + 1) / bands;
+        helpers.emplace_back([bytes, pixels, stride, first, last, ok = &done[band]] {
+            *ok = decodeJpegBand(bytes, pixels, stride, first, last);
+        });
+    }
+    done[0] = decodeJpegRows(&decoder, pixels, stride, 0, height / bands);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (std::find(done.begin(), done.end(), 0) != done.end()) return {};
     return image;
 }
 
@@ -100,10 +134,10 @@ QImage decodeWithQt(std::span<const unsigned char> bytes) {
 
 } // namespace
 
-QImage decodePicture(std::span<const unsigned char> bytes) {
+QImage decodePicture(std::span<const unsigned char> bytes, int threads) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
     if (looksLikeJpeg(bytes)) {
-        QImage image = decodeJpeg(bytes);
+        QImage image = decodeJpeg(bytes, threads);
         if (!image.isNull()) return image;
     }
     return decodeWithQt(bytes);

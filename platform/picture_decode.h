@@ -13,7 +13,10 @@ namespace zorvel {
 // decoded by libjpeg-turbo straight into 32-bit pixels; other formats (PNG, GIF, BMP) and JPEGs it cannot
 // decode (CMYK) go through Qt's readers. Null for empty, damaged or unknown bytes and for pictures larger
 // than 16384 pixels on a side; never ends the program.
-QImage decodePicture(std::span<const unsigned char> bytes);
+// With threads above 1, a baseline JPEG of enough rows is decoded in that many horizontal bands at once,
+// each on a thread (the calling thread takes the first): the image is the same to the bit, sooner, at the
+// cost of the other bands each entropy-decoding the rows above it. For the window thread when it waits.
+QImage decodePicture(std::span<const unsigned char> bytes, int threads = 1);
 
 // The picture smoothly scaled to size (its aspect not kept), as the picture box shows it.
 QImage scalePicture(const QImage& picture, QSize size);

@@ -49,6 +49,7 @@ int main(int argc, char* argv[]) {
             unpack.start([lock] {
                 unpackPageArchive(embeddedPageArchive());
                 lock->release();
+                releaseEmbeddedPageArchive();
             });
         };
         openSplashWindow(globals,

@@ -11,6 +11,8 @@ void setAudioOutput(PlayerDevices& devices, std::unique_ptr<AudioOutput> audio) 
 void initPlayerGlobals(PlayerGlobals& globals) {
     setAudioOutput(globals.devices, AudioOutput::open());
     globals.devices.speechVoice = createSpeechVoice(*globals.devices.audio);
+    globals.devices.display = createDisplayMode();
+    globals.devices.programs = &systemProgramStarter();
     globals.translationLabels.clear();
     globals.pageRegions.clear();
     globals.regionMarkers.clear();
@@ -23,6 +25,7 @@ void initPlayerGlobals(PlayerGlobals& globals) {
 void freePlayerGlobals(PlayerGlobals& globals) {
     globals.devices.speechVoice.reset();
     setAudioOutput(globals.devices, nullptr);
+    globals.devices.display.reset();
     // Swapping with empty objects really gives the memory back.
     Bytes().swap(globals.pageImageBytes);
     Bytes().swap(globals.markImageGroup);

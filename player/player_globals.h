@@ -6,7 +6,9 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "platform/audio.h"
+#include "platform/display_mode.h"
 #include "platform/flash_playback.h"
+#include "platform/programs.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
 #include "platform/waits.h"
@@ -34,6 +36,8 @@ struct PlayerDevices {
     MediaControl* media = nullptr; // the media control 媒体播放_单词测试; null has nothing open
     Waits* waits = &systemWaits(); // the blocking wait, the wait with events, the tick count
     FlashPlayback* flash = &systemFlashPlayback(); // the Flash-playing library, the outside window
+    std::unique_ptr<DisplayMode> display; // the screen's resolution for full screen; null changes nothing
+    ProgramStarter* programs = nullptr;   // the authoring tool and the clean-up; null starts nothing
 };
 
 // Makes audio the device of the MP3 playback and the media control too (null: none of them).
@@ -84,12 +88,12 @@ struct PlayerGlobals {
     int wrongAnswerCount = 0;
 };
 
-// Opens the audio device, creates speechVoice on it (absent when the engine cannot start) and empties
-// the tables.
+// Opens the audio device, creates speechVoice on it (absent when the engine cannot start), takes the
+// real display and program starter, and empties the tables. Needs the GUI application.
 void initPlayerGlobals(PlayerGlobals& globals);
 
-// The exit clean-up: the voice first (it speaks into the audio device), then the audio device, then
-// every text, table, list and byte buffer, pageImageBytes included.
+// The exit clean-up: the voice first (it speaks into the audio device), then the audio device and the
+// display, then every text, table, list and byte buffer, pageImageBytes included.
 void freePlayerGlobals(PlayerGlobals& globals);
 
 } // namespace zorvel

@@ -18,6 +18,9 @@ inline constexpr const char* kDictationPageAddress = "https://apps.ankiweb.net/"
 inline constexpr const char* kSplashPicture = ":/forms/splash.gif";
 inline constexpr const char* kBalloonIcon = ":/forms/balloon_icon.png";
 
+// The authoring tool, started by 制作点读: a content path (it lies beside the player).
+inline constexpr const char* kAuthoringToolProgram = "\\Tovrelle";
+
 // The shape of PlayerWindow, relative to the current folder (the run directory).
 inline constexpr const char* kPlayerWindowShape = "gif/背景.gif";
 

@@ -1,7 +1,9 @@
 #pragma once
 // A DisplayMode for tests: records every change asked for and follows the accepted ones in its size.
+// Given a CallLog, it also writes each change there: "display 1024x768x32@75".
 
 #include "platform/display_mode.h"
+#include "platform/fakes/call_log.h"
 
 #include <vector>
 
@@ -20,6 +22,7 @@ class FakeDisplayMode : public DisplayMode {
     std::vector<DisplaySettings> m_changes;
     std::vector<unsigned long> m_targetWindows;
     bool m_refuse = false;
+    CallLog* m_log = nullptr; // not owned; null writes nowhere
 
   private:
     ScreenSize m_size;

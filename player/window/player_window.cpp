@@ -11,6 +11,7 @@
 #include "player/animations/unit_animations.h"
 #include "player/choice_test/choice_test.h"
 #include "player/drills/drills.h"
+#include "player/navigation/navigation.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -20,6 +21,7 @@
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
+#include "player/window_commands/window_commands.h"
 #include "player/word_tab/word_tab.h"
 
 #include <QPixmap>
@@ -54,9 +56,13 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     connectDrills(*this);
     connectChoiceTest(*this);
     connectWordTab(*this);
+    connectNavigation(*this);
+    connectWindowCommands(*this);
 }
 
-PlayerWindow::~PlayerWindow() = default;
+PlayerWindow::~PlayerWindow() {
+    onPlayerWindowDestroying(*this);
+}
 
 void PlayerWindow::onPlayerWindowCreated() {
     PlayerGlobals& g = m_globals;
@@ -86,10 +92,12 @@ void PlayerWindow::onPlayerWindowCreated() {
         return;
     }
     // 9.
-    if (g.currentPage >= 2)
+    if (g.currentPage >= 2) {
         showPage(*this, g.currentPage);
-    else
+    } else {
         showCoverPanel(*this);
+        preparePagesAround(*this, g.currentPage);
+    }
     // 10.
     loadPageRegions(*this);
     // 11.
@@ -106,7 +114,7 @@ void PlayerWindow::onPlayerWindowCreated() {
     // 15.
     fillVoiceList(*this);
     // 16.
-    setTag(control(超级按钮_全屏), gbk("1024*768全屏显示"));
+    setTag(control(超级按钮_全屏), gbk(kWindowedTag));
     // 17. Values outside -10..10 and 0..100 are refused by the voice.
     setSpeechRate(*this, sliderValue(*this, 滑块条_语速) - 13);
     setSpeechVolume(*this, sliderValue(*this, 滑块条_音量));

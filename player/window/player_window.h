@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/form_timer.h"
 #include "platform/window_thread.h"
+#include "player/navigation/page_pictures.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class PlayerWindow : public QWidget {
   public:
     // Builds the form; the window stays at its form size until onPlayerWindowCreated runs.
     explicit PlayerWindow(PlayerGlobals& globals, QWidget* parent = nullptr);
+    // Runs onPlayerWindowDestroying first: every destruction, however the window goes.
     ~PlayerWindow() override;
 
     // The created event: shape, size and place, the remembered page, the database, the page or the
@@ -44,6 +46,8 @@ class PlayerWindow : public QWidget {
     FormTimer& seeChineseTimer() { return m_seeChineseTimer; } // 时钟_看中找英
     FormTimer& listenTimer() { return m_listenTimer; }         // 时钟_听音找词
     WindowThreadGate::Handle windowThread() const { return m_windowThread.handle(); }
+    // The spreads around the page shown, made ready off the window thread.
+    PagePictures& pagePictures() { return m_pagePictures; }
 
   private:
     PlayerGlobals& m_globals;
@@ -53,6 +57,7 @@ class PlayerWindow : public QWidget {
     FormTimer m_testTimer;
     FormTimer m_seeChineseTimer;
     FormTimer m_listenTimer;
+    PagePictures m_pagePictures;
     Form m_form;
     // Declared last: closes first, before anything a worker's queued move could touch goes away.
     WindowThreadGate m_windowThread{this};

@@ -3,9 +3,13 @@
 #include "common/page_image.h"
 #include "common/paths.h"
 #include "platform/form.h"
+#include "platform/picture_box.h"
+#include "platform/picture_decode.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
+#include "player/navigation/page_pictures.h"
+#include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -21,6 +25,8 @@ namespace {
 constexpr int kTestControlsLeft = 2000;
 constexpr int kCoverLeft = 48;
 constexpr int kCoverTop = 32;
+// Bands of a page decoded on the window thread (see decodePicture): three gave the most here.
+constexpr int kPageDecodeThreads = 3;
 
 void hideControl(PlayerWindow& window, ControlName name) {
     if (QWidget* widget = window.control(name)) widget->hide();
@@ -67,7 +73,20 @@ void processedWait(PlayerWindow& window, int milliseconds) {
 
 void showPage(PlayerWindow& window, int page) {
     const Bytes picture = readPageImage(window.globals().pageImageBytes, intToText(page));
-    setPictureBytes(window.control(图片框_底图), picture);
+    auto* box = window.get<PictureBox>(图片框_底图);
+    if (!box) return;
+    QImage shown;
+    if (const std::optional<QImage> prepared = window.pagePictures().ready(page, picture))
+        shown = *prepared;
+    else // the learner waits for this one: every band of it at once
+        shown = scalePicture(decodePicture(picture, kPageDecodeThreads), box->clientSize());
+    box->setPicture(shown, shown);
+    preparePagesAround(window, page);
+}
+
+void preparePagesAround(PlayerWindow& window, int page) {
+    if (const auto* box = window.get<PictureBox>(图片框_底图))
+        window.pagePictures().prepare(page, neighbouringSpreads(page), box->clientSize());
 }
 
 void showCoverPanel(PlayerWindow& window) {
@@ -79,6 +98,10 @@ void showCoverPanel(PlayerWindow& window) {
 
 void hideCoverPanel(PlayerWindow& window) {
     hideControl(window, 图片框_版权显示);
+}
+
+void showPageSeam(PlayerWindow& window) {
+    if (QWidget* seam = window.control(图片框_页缝)) seam->show();
 }
 
 void resetAnimationList(PlayerWindow& window) {

@@ -56,10 +56,6 @@ void onDictationButtonClicked(PlayerWindow& window) {
         openUrl(kDictationPageAddress); // the result is ignored: nothing is reported
 }
 
-int windowsKeyCode(int qtKey) {
-    return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kDictationCheckKey : qtKey;
-}
-
 void connectWordTab(PlayerWindow& window) {
     PlayerWindow* w = &window;
     const Form& form = window.form();
@@ -70,7 +66,7 @@ void connectWordTab(PlayerWindow& window) {
     }
     // The entry still gets every key, Enter included, as it would without the handler.
     onKeyPressed(window.control(编辑框_单词英文), [w](int key, Qt::KeyboardModifiers) {
-        onDictationEditKeyPressed(*w, windowsKeyCode(key));
+        onDictationEditKeyPressed(*w, virtualKeyCode(key));
         return false;
     });
     connectControl<QPushButton>(form, 按钮_单词测试_判断, &QPushButton::clicked, w,

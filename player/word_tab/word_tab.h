@@ -21,9 +21,6 @@ void onDictationCheckButtonClicked(PlayerWindow& window);
 // A Yes/No question about a separate word-practice program; Yes opens its web page.
 void onDictationButtonClicked(PlayerWindow& window);
 
-// The window system's key code of a Qt key: 13 for Return and Enter, the key itself otherwise.
-int windowsKeyCode(int qtKey);
-
 // Connects the unit buttons, the entry's keys, the answer button and 超级按钮_单词听写.
 void connectWordTab(PlayerWindow& window);
 

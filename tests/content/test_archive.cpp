@@ -56,6 +56,17 @@ TEST_F(ContentArchive, embeddedArchive_hasThe39NamesInStoredOrder_allDeflated) {
     EXPECT_EQ(names, storedOrder());
 }
 
+// Giving back the archive's resident memory loses none of its bytes: they are read from the program
+// file again.
+TEST_F(ContentArchive, releasedEmbeddedArchive_readsTheSameAfterwards) {
+    const std::span<const unsigned char> bytes = embeddedPageArchive();
+    const std::vector<unsigned char> before(bytes.begin(), bytes.end());
+    releaseEmbeddedPageArchive();
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), before.begin(), before.end()));
+    releaseEmbeddedPageArchive();
+    EXPECT_EQ(readArchiveEntry(bytes, "40.jpg").size(), entry("40.jpg")->data.size());
+}
+
 TEST_F(ContentArchive, everyImage_decodesToItsStatedSize) {
     ASSERT_EQ(s_entries.size(), 39u);
     for (const ArchiveEntry& e : s_entries) {

@@ -47,8 +47,12 @@ QImage testPicture(int width, int height) {
     return image;
 }
 
-// A four-component JPEG, which libjpeg-turbo cannot turn into RGB.
-QByteArray cmykJpeg(int width, int height) {
+// How libjpeg lays a test JPEG out.
+enum class Layout { Colour420, Colour444, Grey, Progressive, Cmyk };
+
+// picture written by libjpeg in that layout. Cmyk writes four components of no ink at all (white in
+// Adobe's inverted CMYK), which libjpeg-turbo cannot turn into RGB; picture gives only the size then.
+QByteArray libjpegFile(const QImage& picture, Layout layout) {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
@@ -56,18 +60,25 @@ QByteArray cmykJpeg(int width, int height) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.image_width = static_cast<JDIMENSION>(picture.width());
+    info.image_height = static_cast<JDIMENSION>(picture.height());
+    const bool cmyk = layout == Layout::Cmyk;
+    info.input_components = cmyk ? 4 : 3;
+    info.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (layout == Layout::Grey) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    if (layout == Layout::Colour444) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (layout == Layout::Progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4, 0);
-    for (int x = 0; x < width; ++x)
-        row[static_cast<std::size_t>(x) * 4 + 3] = 255; // no ink at all: white (Adobe's inverted CMYK)
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<unsigned char> noInk(static_cast<std::size_t>(picture.width()) * 4, 0);
+    for (std::size_t x = 3; x < noInk.size(); x += 4)
+        noInk[x] = 255;
     while (info.next_scanline < info.image_height) {
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&info, &pointer, 1);
+        JSAMPROW row =
+            cmyk ? noInk.data()
+                 : const_cast<unsigned char*>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
@@ -117,7 +128,8 @@ TEST(PictureDecode, otherFormats_goThroughQtIn32Bits) {
     EXPECT_EQ(png.format(), QImage::Format_ARGB32);
     EXPECT_EQ(png.pixel(5, 5), qRgba(10, 20, 30, 128));
 
-    const QImage cmyk = decodePicture(asBytes(cmykJpeg(16, 8)));
+    const QImage cmyk =
+        decodePicture(asBytes(libjpegFile(QImage(16, 8, QImage::Format_RGB32), Layout::Cmyk)));
     ASSERT_FALSE(cmyk.isNull());
     EXPECT_EQ(cmyk.size(), QSize(16, 8));
     EXPECT_EQ(cmyk.format(), QImage::Format_RGB32);
@@ -140,6 +152,32 @@ TEST(PictureDecode, damagedOrHugeBytes_giveNullOrAWholeImageWithoutEnding) {
     const QImage truncated = decodePicture(asBytes(jpeg.left(jpeg.size() / 2)));
     if (!truncated.isNull()) {
         EXPECT_EQ(truncated.size(), QSize(64, 48));
+    }
+}
+
+// Decoding in bands on several threads gives the very pixels of a decode from top to bottom, for every
+// layout; a progressive JPEG and a picture too short for bands are decoded whole.
+TEST(PictureDecode, bandsOnSeveralThreads_giveTheSamePixelsAsOneDecode) {
+    const QImage tall = testPicture(301, 517); // odd sizes: bands meet inside chroma rows and blocks
+    const struct {
+        const char* name;
+        QByteArray jpeg;
+    } cases[] = {
+        {"colour 4:2:0", libjpegFile(tall, Layout::Colour420)},
+        {"colour 4:4:4", libjpegFile(tall, Layout::Colour444)},
+        {"grey", libjpegFile(tall, Layout::Grey)},
+        {"progressive", libjpegFile(tall, Layout::Progressive)},
+        {"too short for bands", libjpegFile(testPicture(301, 130), Layout::Colour420)},
+        {"cut in the middle", libjpegFile(tall, Layout::Colour420).left(9000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage whole = decodePicture(asBytes(c.jpeg));
+        ASSERT_FALSE(whole.isNull());
+        for (const int threads : {2, 3, 8}) {
+            const QImage banded = decodePicture(asBytes(c.jpeg), threads);
+            EXPECT_EQ(banded, whole) << threads << " threads";
+        }
     }
 }
 
@@ -192,4 +230,24 @@ TEST_F(PictureBoxTest, prescaledCopy_isUsedOnlyAtTheClientSize) {
 
     m_box.setPicture(halves(Qt::red, Qt::blue), marked.scaled(20, 10));
     EXPECT_EQ(QColor(shown().pixel(150, 50)), QColor(Qt::blue));
+}
+
+// An opaque picture stretched over the whole box lets the box paint alone, without what lies beneath
+// it; a picture with transparency, one drawn at its own size, or none, does not.
+TEST_F(PictureBoxTest, opaqueStretchedPicture_isPaintedWithoutWhatLiesBeneath) {
+    EXPECT_FALSE(m_box.testAttribute(Qt::WA_OpaquePaintEvent));
+    m_box.setPicture(halves(Qt::red, Qt::blue));
+    EXPECT_TRUE(m_box.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    QImage translucent(20, 10, QImage::Format_ARGB32);
+    translucent.fill(qRgba(10, 20, 30, 128));
+    m_box.setPicture(translucent);
+    EXPECT_FALSE(m_box.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    m_box.setPicture(halves(Qt::red, Qt::blue));
+    m_box.setStretch(false);
+    EXPECT_FALSE(m_box.testAttribute(Qt::WA_OpaquePaintEvent));
+    m_box.setStretch(true);
+    m_box.setPicture(QPixmap());
+    EXPECT_FALSE(m_box.testAttribute(Qt::WA_OpaquePaintEvent));
 }

@@ -10,13 +10,17 @@
 //   "message 连接失败"                            a message box (its text in UTF-8)
 //   "flash \flash\swf\a.swf", "find Adobe Flash Player 11",
 //   "move 0 left 185 top 25"                     the Flash-playing library and the outside window
+//   "display 1024x768x32@75"                     a change of the screen's resolution
+//   "start Tovrelle", "start clean-up"           a program started (the tool; the page-folder clean-up)
 // Waits run on virtual time (FakeWaits): schedule input with m_devices->waits.at(ms, ...) to have a click
 // arrive during a wait. Every case starts on a window of its own, on the same content copy.
 
 #include "region_test_support.h"
 
 #include "platform/fakes/call_log.h"
+#include "platform/fakes/display_mode_fake.h"
 #include "platform/fakes/flash_playback_fake.h"
+#include "platform/fakes/programs_fake.h"
 #include "platform/fakes/sound_fake.h"
 #include "platform/fakes/waits_fake.h"
 #include "player/window/player_controls.h"
@@ -52,11 +56,14 @@ class HandlerTest : public ::testing::Test {
     static constexpr std::uint64_t kStartTick = 86'400'123;
 
     struct FakeDevices {
-        explicit FakeDevices(CallLog& log) : sound(log), media(log), waits(&log, kStartTick), flash(log) {}
+        explicit FakeDevices(CallLog& log)
+            : sound(log), media(log), waits(&log, kStartTick), flash(log), programs(log) {}
         FakeSoundPlayer sound;
         FakeMediaControl media;
         FakeWaits waits;
         FakeFlashPlayback flash;
+        FakeProgramStarter programs;
+        FakeDisplayMode* display = nullptr; // owned by the globals
     };
 
     PlayerWindow& window() { return *m_window; }
@@ -75,6 +82,11 @@ class HandlerTest : public ::testing::Test {
         m_globals.devices.media = &m_devices->media;
         m_globals.devices.waits = &m_devices->waits;
         m_globals.devices.flash = &m_devices->flash;
+        m_globals.devices.programs = &m_devices->programs;
+        auto display = std::make_unique<FakeDisplayMode>(ScreenSize{1024, 768});
+        display->m_log = &m_log;
+        m_devices->display = display.get();
+        m_globals.devices.display = std::move(display);
         m_window = std::make_unique<PlayerWindow>(m_globals);
         if (started) {
             m_window->onPlayerWindowCreated();

@@ -8,15 +8,18 @@
 #include "common/paths.h"
 #include "common/region_table.h"
 #include "common/text.h"
+#include "platform/picture_box.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
 
 #include <sqlcipher/sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -48,6 +51,24 @@ inline Bytes jpegBytes(int width, int height, QColor colour) {
     image.save(&buffer, "JPEG");
     return Bytes(data.begin(), data.end());
 }
+
+// The colour at the middle of what a picture box shows (the page images of these tests are one plain
+// colour each); invalid without a picture. The page box keeps its pictures at the size it shows them,
+// so a page is told by its colour, not by its size.
+inline QColor shownColour(const PictureBox* box) {
+    if (!box || !box->hasPicture()) return {};
+    const QImage shown = box->picture().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+// Each channel within tolerance: JPEG moves a plain colour a little.
+inline bool nearColour(const QColor& a, const QColor& b, int tolerance = 8) {
+    return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The colour of the page-40 image of TemporaryRunDirectory.
+inline const QColor kPage40Colour = Qt::red;
 
 // A run directory of its own: the demo content's dlls, reg and gif folders when they have been generated
 // (else a fixture database and INI of the same form), an empty book_pic with a page-40 image, and the
@@ -83,7 +104,7 @@ class TemporaryRunDirectory {
                     shape.setPixel(x, y, qRgb(40, 90, 160));
             shape.save(QString::fromStdString((m_dir / "gif" / "背景.gif").string()), "PNG");
         }
-        writeWholeFile(m_dir / "book_pic" / "40.jpg", jpegBytes(140, 100, Qt::red));
+        writeWholeFile(m_dir / "book_pic" / "40.jpg", jpegBytes(140, 100, kPage40Colour));
         m_previousFolder = fs::current_path();
         setRunDirectory(m_dir);
         fs::current_path(m_dir);

@@ -322,3 +322,25 @@ TEST_F(Drills, drillClick_judgedWithItsSoundsAndBlockingWait) {
 }
 
 } // namespace
+
+namespace {
+
+// A page turn returns to point reading: a drill under way is left without its end sound, and a click on
+// the drill's page, shown again, reads aloud instead of being judged.
+TEST_F(Drills, pageTurn_leavesTheDrill_andClicksReadAloudAgain) {
+    startPlayer();
+    listenDrill(*this);
+    clickItem(*this, 1);
+    click(超级按钮_后页);
+    EXPECT_EQ(globals().currentMode, PlayerMode::PointReading);
+    click(超级按钮_前页);
+    ASSERT_EQ(globals().currentPage, 2);
+    m_log.clear();
+    clickItem(*this, 2);
+    const std::vector<std::string> calls = m_log.take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "speak Pear"), 1);
+    for (const char* judged : {"play ok.mp3", "play err.mp3", "play play_over.mp3", "sleep 2000"})
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), judged), 0) << judged;
+}
+
+} // namespace

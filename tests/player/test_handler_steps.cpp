@@ -174,7 +174,8 @@ const HandlerCase kSharedSteps[] = {
      .check =
          [](HandlerTest& t) {
              const auto* page = t.window().get<PictureBox>(图片框_底图);
-             EXPECT_EQ(page->picture().size(), QSize(140, 100));
+             EXPECT_TRUE(nearColour(shownColour(page), kPage40Colour));
+             EXPECT_EQ(page->picture().size(), page->clientSize()) << "kept at the size it is shown";
          }},
     {.name = "showing a page without an image leaves the picture empty",
      .arrange = [](HandlerTest& t) { showPage(t.window(), 40); },

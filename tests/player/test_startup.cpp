@@ -81,7 +81,9 @@ TEST_P(RememberedPage, startWindow_showsPageOrCoverAsRemembered) {
     auto* page = window->get<PictureBox>(图片框_底图);
     ASSERT_NE(page, nullptr);
     if (c.pageImageShown) {
-        EXPECT_EQ(page->picture().size(), QSize(140, 100)); // the page-40 image, not the form's picture
+        EXPECT_TRUE(
+            zorvel::testing::nearColour(zorvel::testing::shownColour(page), zorvel::testing::kPage40Colour))
+            << "the page-40 image, not the form's picture";
         EXPECT_FALSE(m_globals.pageImageBytes.empty());
     } else if (c.currentPage >= 2) {
         EXPECT_FALSE(page->hasPicture());

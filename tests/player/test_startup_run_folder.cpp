@@ -46,7 +46,8 @@ class StartupRunFolder : public ::testing::Test {
         EXPECT_TRUE(window.databaseConnection().isOpen());
         const auto* page = window.get<PictureBox>(player_controls::图片框_底图);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->picture().size(), QSize(140, 100));
+        EXPECT_TRUE(
+            zorvel::testing::nearColour(zorvel::testing::shownColour(page), zorvel::testing::kPage40Colour));
     }
 
     TemporaryRunDirectory m_run;

@@ -159,7 +159,10 @@ TEST_P(Termination, signalToARunningPlayer_closesItsWindowsAndItExitsWithZero) {
     }
 }
 
-TEST_F(Termination, sigtermWithThePlayerWindowOpen_closesItAndItExitsWithZero) {
+// The closing steps of the main window run as on any other closing: the page is remembered (written
+// anew: "040" is read as 40 and written as "40") and the clean-up empties book_pic after the player.
+TEST_F(Termination, sigtermWithThePlayerWindowOpen_closesItRemembersThePageAndEmptiesBookPic) {
+    m_run.setRememberedPage("040");
     StartedPlayer player(m_run.path() / "main");
     ASSERT_TRUE(player.started());
     ASSERT_TRUE(player.waitUntilFileOpen("data.mdb", 60s)) << "the main window never opened the database";
@@ -168,6 +171,19 @@ TEST_F(Termination, sigtermWithThePlayerWindowOpen_closesItAndItExitsWithZero) {
     ASSERT_TRUE(status.has_value()) << "the player is still running";
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(zorvel::readIniValue(m_run.iniFile(), zorvel::utf8ToGbk("页码"), zorvel::utf8ToGbk("第几页")),
+              "40");
+    if (!fs::exists(m_run.path() / "dlls" / "clean_book_pic")) return; // no demo content, no clean-up
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    auto pageImages = [&] {
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_run.path() / "book_pic"))
+            count += entry.path().extension() == ".jpg" || entry.path().extension() == ".zip";
+        return count;
+    };
+    while (pageImages() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(pageImages(), 0) << "book_pic still holds page images";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
