@@ -337,8 +337,8 @@ std::vector<std::string> deletableNames(const fs::path& folder) {
 // the window has gone, and keeps what it must keep.
 TEST_F(WindowCommands, closedPlayer_cleanUpEmptiesBookPicButKeepsFoldersHiddenFilesAndLinkTargets) {
     const fs::path bookPic = m_run.path() / "book_pic";
-    if (!fs::exists(m_run.path() / "dlls" / "clean_book_pic"))
-        GTEST_SKIP() << "the run directory carries no clean-up program (demo content not generated)";
+    fs::copy_file(ZORVEL_CLEANUP_PROGRAM, m_run.path() / "dlls" / "clean_book_pic",
+                  fs::copy_options::overwrite_existing);
     startPlayer();
     globals().devices.programs = &systemProgramStarter();
     writeWholeFile(bookPic / "2.jpg", jpegBytes(10, 10, Qt::red));
