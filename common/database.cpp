@@ -551,6 +551,9 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
         }
         rows.push_back(std::move(row));
     }
+    // Compared without regard to case: lowered once here rather than on every read.
+    for (std::string& name : names)
+        name = lowerAscii(name);
     m_columnNames = std::move(names);
     m_declaredTypes = std::move(types);
     m_rows = std::move(rows);
@@ -589,7 +592,7 @@ int RecordSet::columnIndex(std::string_view column) const {
     if (atEnd()) return -1;
     const std::string wanted = lowerAscii(gbkToUtf8(column));
     for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
-        if (lowerAscii(m_columnNames[i]) == wanted) return static_cast<int>(i);
+        if (m_columnNames[i] == wanted) return static_cast<int>(i);
     }
     return -1;
 }

@@ -90,7 +90,7 @@ class RecordSet {
 
     Connection* m_connection = nullptr;
     bool m_open = false;
-    std::vector<std::string> m_columnNames;   // UTF-8
+    std::vector<std::string> m_columnNames;   // UTF-8, ASCII letters lowered
     std::vector<std::string> m_declaredTypes; // upper case, "" for expressions
     std::vector<std::vector<Field>> m_rows;
     std::size_t m_current = 0;

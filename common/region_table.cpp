@@ -64,31 +64,53 @@ bool openPageRegions(RecordSet& records, std::string_view pageText, RegionOrder 
     return openPageRegions(records, page, order);
 }
 
+namespace {
+
+// The column names in the GBK form the database layer takes, converted once: rows are read on every page
+// the player shows.
+struct GbkColumns {
+    Text id = utf8ToGbk(rt::kId);
+    Text unit = utf8ToGbk(rt::kUnit);
+    Text page = utf8ToGbk(rt::kPage);
+    Text serial = utf8ToGbk(rt::kSerial);
+    Text english = utf8ToGbk(rt::kEnglish);
+    Text chinese = utf8ToGbk(rt::kChinese);
+    Text mp3 = utf8ToGbk(rt::kMp3);
+    Text x1 = utf8ToGbk(rt::kX1);
+    Text y1 = utf8ToGbk(rt::kY1);
+    Text x2 = utf8ToGbk(rt::kX2);
+    Text y2 = utf8ToGbk(rt::kY2);
+    Text startTime = utf8ToGbk(rt::kStartTime);
+    Text endTime = utf8ToGbk(rt::kEndTime);
+};
+
+} // namespace
+
 RegionRow readRegionRow(const RecordSet& records) {
-    auto text = [&](const char* column) { return records.readFieldText(regionTableText(column)); };
-    auto integer = [&](const char* column) {
+    static const GbkColumns c;
+    auto integer = [&](const Text& column) {
         int value = 0;
-        records.readFieldInteger(regionTableText(column), value);
+        records.readFieldInteger(column, value);
         return value;
     };
     RegionRow row;
-    row.ID = integer(rt::kId);
-    row.unit = integer(rt::kUnit);
-    row.X1 = integer(rt::kX1);
-    row.Y1 = integer(rt::kY1);
-    row.idText = text(rt::kId);
-    row.unitText = text(rt::kUnit);
-    row.page = text(rt::kPage);
-    row.serial = text(rt::kSerial);
-    row.english = text(rt::kEnglish);
-    row.chinese = text(rt::kChinese);
-    row.mp3 = text(rt::kMp3);
-    row.x1Text = text(rt::kX1);
-    row.y1Text = text(rt::kY1);
-    row.X2 = text(rt::kX2);
-    row.Y2 = text(rt::kY2);
-    row.startTime = text(rt::kStartTime);
-    row.endTime = text(rt::kEndTime);
+    row.ID = integer(c.id);
+    row.unit = integer(c.unit);
+    row.X1 = integer(c.x1);
+    row.Y1 = integer(c.y1);
+    row.idText = records.readFieldText(c.id);
+    row.unitText = records.readFieldText(c.unit);
+    row.page = records.readFieldText(c.page);
+    row.serial = records.readFieldText(c.serial);
+    row.english = records.readFieldText(c.english);
+    row.chinese = records.readFieldText(c.chinese);
+    row.mp3 = records.readFieldText(c.mp3);
+    row.x1Text = records.readFieldText(c.x1);
+    row.y1Text = records.readFieldText(c.y1);
+    row.X2 = records.readFieldText(c.x2);
+    row.Y2 = records.readFieldText(c.y2);
+    row.startTime = records.readFieldText(c.startTime);
+    row.endTime = records.readFieldText(c.endTime);
     return row;
 }
 

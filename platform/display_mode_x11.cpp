@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Last: Xlib defines macros (None, Bool, Status...) that clash with Qt's headers.
-#include <X11/Xlib.h>
+#include "platform/x11_windows.h"
+
 #include <X11/extensions/Xrandr.h>
 
 namespace zorvel {
@@ -21,9 +23,6 @@ std::ostream& operator<<(std::ostream& out, const DisplaySettings& settings) {
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
 struct ResourcesFree {
     void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
 };
@@ -33,41 +32,11 @@ struct CrtcInfoFree {
 struct OutputInfoFree {
     void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
 };
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 using Resources = std::unique_ptr<XRRScreenResources, ResourcesFree>;
 using CrtcInfo = std::unique_ptr<XRRCrtcInfo, CrtcInfoFree>;
 using OutputInfo = std::unique_ptr<XRROutputInfo, OutputInfoFree>;
 
-// Counts the X errors of the requests made while it lives, instead of Xlib's default handler ending the
-// program. Xlib's handler is process-wide: the previous one is put back. Window thread only.
-class ErrorTrap {
-  public:
-    explicit ErrorTrap(Display* display) : m_display(display) {
-        XSync(m_display, False);
-        s_errors = 0;
-        m_previous = XSetErrorHandler(&ErrorTrap::count);
-    }
-    ~ErrorTrap() {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    bool failed() {
-        XSync(m_display, False);
-        return s_errors != 0;
-    }
-
-  private:
-    static int count(Display*, XErrorEvent*) {
-        ++s_errors;
-        return 0;
-    }
-    static inline int s_errors = 0;
-    Display* m_display;
-    XErrorHandler m_previous = nullptr;
-};
+using x11::ErrorTrap;
 
 struct Rect {
     int x = 0;
@@ -110,25 +79,7 @@ struct SavedSetup {
 class X11DisplayMode final : public DisplayMode {
   public:
     explicit X11DisplayMode(const char* displayName) {
-        m_display.reset(XOpenDisplay(displayName));
-        if (!m_display) return;
-        m_root = DefaultRootWindow(m_display.get());
-        const int screen = DefaultScreen(m_display.get());
-        // The physical size is kept in proportion when the screen's pixel size changes.
-        if (DisplayWidth(m_display.get(), screen) > 0 && DisplayHeight(m_display.get(), screen) > 0) {
-            m_mmPerPixelX = static_cast<double>(DisplayWidthMM(m_display.get(), screen)) /
-                            DisplayWidth(m_display.get(), screen);
-            m_mmPerPixelY = static_cast<double>(DisplayHeightMM(m_display.get(), screen)) /
-                            DisplayHeight(m_display.get(), screen);
-        }
-        int eventBase = 0;
-        int errorBase = 0;
-        int major = 0;
-        int minor = 0;
-        // CRTCs and outputs came with RandR 1.2.
-        m_randr = XRRQueryExtension(m_display.get(), &eventBase, &errorBase) &&
-                  XRRQueryVersion(m_display.get(), &major, &minor) &&
-                  (major > 1 || (major == 1 && minor >= 2));
+        if (displayName) m_displayName = displayName;
     }
 
     ~X11DisplayMode() override {
@@ -143,7 +94,7 @@ class X11DisplayMode final : public DisplayMode {
     void setTargetWindow(unsigned long nativeWindowId) override { m_window = nativeWindowId; }
 
     bool change(const DisplaySettings& settings) override {
-        if (!m_display || !m_randr || settings.width <= 0 || settings.height <= 0) return false;
+        if (!connect() || !m_randr || settings.width <= 0 || settings.height <= 0) return false;
         const Resources resources(XRRGetScreenResourcesCurrent(m_display.get(), m_root));
         if (!resources) return false;
         const RRCrtc crtc = m_saved ? m_saved->crtc : targetCrtc(*resources);
@@ -166,7 +117,7 @@ class X11DisplayMode final : public DisplayMode {
     }
 
     ScreenSize currentSize() override {
-        if (!m_display) return {};
+        if (!connect()) return {};
         if (m_randr) {
             const Resources resources(XRRGetScreenResourcesCurrent(m_display.get(), m_root));
             if (resources) {
@@ -180,6 +131,32 @@ class X11DisplayMode final : public DisplayMode {
     }
 
   private:
+    // Opened on the first use, not at start-up: most sessions never change the screen.
+    bool connect() {
+        if (m_connected) return m_display != nullptr;
+        m_connected = true;
+        m_display.reset(XOpenDisplay(m_displayName ? m_displayName->c_str() : nullptr));
+        if (!m_display) return false;
+        m_root = DefaultRootWindow(m_display.get());
+        const int screen = DefaultScreen(m_display.get());
+        // The physical size is kept in proportion when the screen's pixel size changes.
+        if (DisplayWidth(m_display.get(), screen) > 0 && DisplayHeight(m_display.get(), screen) > 0) {
+            m_mmPerPixelX = static_cast<double>(DisplayWidthMM(m_display.get(), screen)) /
+                            DisplayWidth(m_display.get(), screen);
+            m_mmPerPixelY = static_cast<double>(DisplayHeightMM(m_display.get(), screen)) /
+                            DisplayHeight(m_display.get(), screen);
+        }
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        // CRTCs and outputs came with RandR 1.2.
+        m_randr = XRRQueryExtension(m_display.get(), &eventBase, &errorBase) &&
+                  XRRQueryVersion(m_display.get(), &major, &minor) &&
+                  (major > 1 || (major == 1 && minor >= 2));
+        return true;
+    }
+
     // Read from the server each time: this connection's DisplayWidth() does not follow size changes.
     ScreenSize rootSize() {
         Window root = 0;
@@ -339,7 +316,9 @@ class X11DisplayMode final : public DisplayMode {
                          static_cast<int>(std::lround(size.height * m_mmPerPixelY)));
     }
 
-    DisplayHandle m_display;
+    std::optional<std::string> m_displayName; // null: $DISPLAY
+    bool m_connected = false;
+    x11::DisplayConnection m_display;
     Window m_root = 0;
     bool m_randr = false;
     unsigned long m_window = 0;

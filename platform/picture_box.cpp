@@ -24,8 +24,11 @@ void PictureBox::setPicture(const QPixmap& picture) {
 void PictureBox::setPicture(const QImage& picture, const QImage& scaledToClient) {
     m_picture = QPixmap::fromImage(picture);
     m_scaled = QPixmap();
-    if (!m_picture.isNull() && !scaledToClient.isNull() && scaledToClient.size() == clientSize())
-        m_scaled = QPixmap::fromImage(scaledToClient);
+    if (!m_picture.isNull() && !scaledToClient.isNull() && scaledToClient.size() == clientSize()) {
+        // A picture already at the client size comes as both: share the one pixmap, not a second copy.
+        m_scaled =
+            scaledToClient.cacheKey() == picture.cacheKey() ? m_picture : QPixmap::fromImage(scaledToClient);
+    }
     pictureChanged();
 }
 

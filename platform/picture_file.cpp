@@ -1,6 +1,7 @@
 #include "platform/picture_file.h"
 
 #include "common/files.h"
+#include "platform/picture_decode.h"
 
 #include <QFile>
 
@@ -14,7 +15,7 @@ QImage readPicture(const QString& resourceOrPath) {
     if (resourceOrPath.startsWith(QLatin1Char(':'))) return QImage(resourceOrPath);
     const Bytes bytes = readWholeFile(std::filesystem::path(QFile::encodeName(resourceOrPath).toStdString()));
     if (bytes.empty()) return {};
-    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    return decodePicture(bytes);
 }
 
 } // namespace zorvel

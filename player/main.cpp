@@ -4,16 +4,14 @@
 #include "common/page_folder.h"
 #include "common/paths.h"
 #include "common/process.h"
+#include "platform/open_windows.h"
 #include "platform/termination_signals.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
 
 #include <QApplication>
-#include <QList>
-#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include <filesystem>
 #include <memory>
@@ -28,13 +26,7 @@ int main(int argc, char* argv[]) {
     std::filesystem::current_path(runDirectory(), ignored);
     // Before the audio device opens. A request to end closes the windows as a click on their close
     // button would, without a question, so that the closing steps run; the loop then ends as usual.
-    handleTerminationSignals(&app, [] {
-        bool anyShown = false;
-        for (const QWidget* window : QApplication::topLevelWidgets())
-            anyShown = anyShown || window->isVisible();
-        QApplication::closeAllWindows();
-        if (!anyShown) QCoreApplication::quit();
-    });
+    handleTerminationSignals(&app, closeOpenWindows);
 
     PlayerGlobals globals;
     initPlayerGlobals(globals);
@@ -56,13 +48,8 @@ int main(int argc, char* argv[]) {
                          SplashHooks{.startUnpack = startUnpack, .wait = {}, .openPlayerWindow = {}});
         QTimer::singleShot(0, [] { reportReadyForInput(); });
         exitCode = app.exec();
-        // Windows still open (the loop was ended from outside) go before the globals they use. Deleting
-        // one deletes the windows it owns (a balloon, a drop-down's popup), so the list is watched.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (!window->parentWidget()) windows.append(window);
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
+        // Windows still open (the loop was ended from outside) go before the globals they use.
+        deleteOpenWindows();
     }
     freePlayerGlobals(globals);
     return exitCode;
