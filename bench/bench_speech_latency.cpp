@@ -13,6 +13,7 @@
 
 #include "bench/bench_speech.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_timing.h"
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/speech.h"
@@ -41,15 +42,8 @@ constexpr const char* kSentence = "Good morning, how are you today?";
 
 int main(int argc, char* argv[]) {
     using namespace zorvel;
-    int runs = 30;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
-            return 2;
-        }
-    }
+    const int runs = bench::runsOption(argc, argv, 30);
+    if (runs == 0) return 2;
     const SpeechOnDevice speech = openSpeechOnDevice();
     if (!speech.ok()) return 1;
     AudioOutput* audio = speech.audio.get();

@@ -226,9 +226,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench::chooseGuiAndAudioDrivers();
 
     bench::RunDirectory run("startup", ZORVEL_BENCH_RUN_DIR, 40);
     if (!run.ok()) {

@@ -29,6 +29,7 @@ using KeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>
 // key), 8 Backspace, 9 Tab, 27 Escape, 32 Space, the ASCII code for digits and letters (upper case);
 // 0 for other keys.
 int virtualKeyCode(int qtKey);
+inline constexpr int kEnterKeyCode = 13;
 
 // Setting a handler replaces the control's earlier one of that kind; a null control is ignored.
 void onMousePressed(QWidget* control, MouseHandler handler);

@@ -143,6 +143,10 @@ QImage decodePicture(std::span<const unsigned char> bytes, int threads) {
     return decodeWithQt(bytes);
 }
 
+QImage pagePicture(std::span<const unsigned char> bytes, QSize clientSize) {
+    return scalePicture(decodePicture(bytes, kPageDecodeThreads), clientSize);
+}
+
 QImage scalePicture(const QImage& picture, QSize size) {
     if (picture.isNull() || size.isEmpty()) return {};
     if (picture.size() == size) return picture;

@@ -21,4 +21,11 @@ QImage decodePicture(std::span<const unsigned char> bytes, int threads = 1);
 // The picture smoothly scaled to size (its aspect not kept), as the picture box shows it.
 QImage scalePicture(const QImage& picture, QSize size);
 
+// Bands of a page decoded while the learner waits for it (see decodePicture): three gave the most here.
+inline constexpr int kPageDecodeThreads = 3;
+
+// A page image as its page picture box shows it: decoded in bands and scaled to the box's client size.
+// Null for bytes that do not decode. For the window thread, which waits for it.
+QImage pagePicture(std::span<const unsigned char> bytes, QSize clientSize);
+
 } // namespace zorvel

@@ -142,9 +142,8 @@ void refreshPage(AuthoringWindow& window) {
     // paint that follows only copies it.
     const Bytes picture = readPageImage(window.globals().pageImageBytes, page);
     if (auto* box = window.get<PictureBox>(图片框_底图)) {
-        const QImage image = decodePicture(picture);
-        const QSize client = box->clientSize();
-        box->setPicture(image, image.isNull() || client.isEmpty() ? QImage() : scalePicture(image, client));
+        const QImage shown = pagePicture(picture, box->clientSize());
+        box->setPicture(shown, shown);
     }
     // 3.
     auto* list = window.get<QTreeWidget>(超级列表框1);

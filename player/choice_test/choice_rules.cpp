@@ -23,20 +23,15 @@ constexpr std::array<UnitButtons, 6> kUnitButtons{{
     {"6", c::图形按钮_单元_选择_6, c::图形按钮_单元_单词_6},
 }};
 
+using practice::append;
+
 // Row currentItem of the questions, or none when currentItem lies outside them.
 const TextRow* currentQuestion(const ChoiceView& view) {
-    const int count = static_cast<int>(view.choiceQuestions.size());
-    if (view.currentItem < 1 || view.currentItem > count) return nullptr;
-    return &view.choiceQuestions[static_cast<std::size_t>(view.currentItem - 1)];
+    return practice::rowAt(view.choiceQuestions, view.currentItem);
 }
 
 const Text& field(const TextRow& row, ChoiceQuestionField index) {
-    static const Text empty;
-    return index < row.size() ? row[index] : empty;
-}
-
-void append(Steps& steps, const Steps& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
+    return practice::fieldOf(row, index);
 }
 
 Steps neutralFeedback() {

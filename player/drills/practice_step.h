@@ -3,6 +3,7 @@
 // ordered list of steps. A rule only decides; the handler carries the steps out one by one, in order,
 // and never reorders or skips them. Texts are GBK; control names are the form's own (UTF-8).
 
+#include "common/image_list.h" // MarkImage
 #include "common/text.h"
 #include "platform/control_name.h"
 #include "player/player_globals.h" // PlayerMode
@@ -54,8 +55,12 @@ enum class StepKind : int {
     StartWordDictation = 60,        // startWordDictation over drillItems, its result stored and its steps run
 };
 
-// The pictures of the mark image group, by their index in it.
-enum class Mark : int { Right = 0, Wrong = 1, Neutral = 2 };
+// The pictures of the mark image group, by their index in it (the same numbers as MarkImage).
+enum class Mark : int {
+    Right = static_cast<int>(MarkImage::RightMark),
+    Wrong = static_cast<int>(MarkImage::WrongMark),
+    Neutral = static_cast<int>(MarkImage::NeutralMark)
+};
 
 struct Step {
     StepKind kind = StepKind::StopSoundPlayback;
@@ -117,6 +122,12 @@ Step presentItem(int k);
 Step chooseChoiceUnit(Text unit);
 // The routines without a payload: HideUnitTestTabs to LoadChoiceTest, StartWordDictation.
 Step routine(StepKind kind);
+
+// Helpers of the rules. Row k (1-based) of a table, or null when k lies outside it; a field of a row, or
+// the empty text when the row is shorter; more steps appended.
+const TextRow* rowAt(const TextTable& table, int k);
+const Text& fieldOf(const TextRow& row, std::size_t index);
+void append(Steps& steps, const Steps& more);
 
 // The controls that the practice rules name: PlayerWindow's, by their one set of names.
 namespace controls = player_controls;

@@ -20,8 +20,6 @@ using namespace player_controls;
 
 namespace {
 
-constexpr int kEnterKey = 13;
-
 // Steps 1 to 5 of 后页, 前页 and 尾页.
 void beginPageTurn(PlayerWindow& window) {
     stopSoundPlayback(window);
@@ -126,7 +124,7 @@ void onGoToButtonClicked(PlayerWindow& window) {
 void onPageNumberEditKeyPressed(PlayerWindow& window, int keyCode) {
     hideSeeChinesePrompt(window);
     stopSoundPlayback(window);
-    if (keyCode == kEnterKey) onGoToButtonClicked(window);
+    if (keyCode == kEnterKeyCode) onGoToButtonClicked(window);
 }
 
 void connectNavigation(PlayerWindow& window) {

@@ -25,8 +25,6 @@ namespace {
 constexpr int kTestControlsLeft = 2000;
 constexpr int kCoverLeft = 48;
 constexpr int kCoverTop = 32;
-// Bands of a page decoded on the window thread (see decodePicture): three gave the most here.
-constexpr int kPageDecodeThreads = 3;
 
 void hideControl(PlayerWindow& window, ControlName name) {
     if (QWidget* widget = window.control(name)) widget->hide();
@@ -78,8 +76,8 @@ void showPage(PlayerWindow& window, int page) {
     QImage shown;
     if (const std::optional<QImage> prepared = window.pagePictures().ready(page, picture))
         shown = *prepared;
-    else // the learner waits for this one: every band of it at once
-        shown = scalePicture(decodePicture(picture, kPageDecodeThreads), box->clientSize());
+    else
+        shown = pagePicture(picture, box->clientSize());
     box->setPicture(shown, shown);
     preparePagesAround(window, page);
 }

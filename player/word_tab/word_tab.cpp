@@ -56,6 +56,9 @@ void onDictationButtonClicked(PlayerWindow& window) {
         openUrl(kDictationPageAddress); // the result is ignored: nothing is reported
 }
 
+static_assert(kDictationCheckKey == kEnterKeyCode,
+              "the entry checks on the key the window system calls Enter");
+
 void connectWordTab(PlayerWindow& window) {
     PlayerWindow* w = &window;
     const Form& form = window.form();

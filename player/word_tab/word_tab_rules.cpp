@@ -11,18 +11,14 @@ using practice::Steps;
 
 namespace {
 
+using practice::append;
+
 const TextRow* itemAt(const TextTable& items, int k) {
-    if (k < 1 || k > static_cast<int>(items.size())) return nullptr;
-    return &items[static_cast<std::size_t>(k - 1)];
+    return practice::rowAt(items, k);
 }
 
 const Text& field(const TextRow& row, PageRegionField index) {
-    static const Text empty;
-    return index < row.size() ? row[index] : empty;
-}
-
-void append(Steps& steps, const Steps& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
+    return practice::fieldOf(row, index);
 }
 
 // The next item's Chinese and sound, with the entry focused.
