@@ -71,7 +71,7 @@ struct PlayerGlobals {
     // Full screen.
     int resolutionChanged = 0; // 1 once the screen has been switched to 1024 x 768
 
-    // Page drills. currentItem is shared with the unit choice test and the word tab.
+    // Page drills. currentItem is shared with the unit choice test.
     TextTable drillItems; // [n][10], drill order
     TextTable drillSource;
     int drillItemCount = 0;
@@ -83,8 +83,10 @@ struct PlayerGlobals {
     int choiceQuestionCount = 0;
     Bytes markImageGroup;
 
-    // Word tab.
+    // Word tab. The dictation counts its words itself: the choice test reads currentItem while the tab
+    // 单词 is open, so a word answered there must not move the question shown on 选择.
     TextTable wordItems;
+    int currentWordItem = 0; // 1-based row of wordItems
     int wrongAnswerCount = 0;
 };
 

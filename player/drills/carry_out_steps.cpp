@@ -63,6 +63,9 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     case StepKind::SetTestUnit:
         g.testUnit = step.text;
         break;
+    case StepKind::SetCurrentWordItem:
+        g.currentWordItem = step.value;
+        break;
     case StepKind::SetCaption:
         setCaption(control(), step.text);
         break;

@@ -66,6 +66,9 @@ Step setWrongAnswerCount(int count) {
 Step setTestUnit(Text unit) {
     return makeText(StepKind::SetTestUnit, std::move(unit));
 }
+Step setCurrentWordItem(int item) {
+    return make(StepKind::SetCurrentWordItem, item);
+}
 Step setCaption(ControlName control, Text text) {
     Step step = onControl(StepKind::SetCaption, control);
     step.text = std::move(text);

@@ -31,6 +31,7 @@ enum class StepKind : int {
     SetCurrentItem = 21,      // value
     SetWrongAnswerCount = 22, // value
     SetTestUnit = 23,         // text
+    SetCurrentWordItem = 24,  // value
     // Controls
     SetCaption = 30,    // control, text (an edit box: its text)
     SetVisible = 31,    // control, value 1 shown / 0 hidden
@@ -109,6 +110,7 @@ Step setMode(PlayerMode mode);
 Step setCurrentItem(int item);
 Step setWrongAnswerCount(int count);
 Step setTestUnit(Text unit);
+Step setCurrentWordItem(int item);
 Step setCaption(ControlName control, Text text);
 Step setVisible(ControlName control, bool visible);
 Step setEnabled(ControlName control, bool enabled);

@@ -22,7 +22,7 @@ namespace {
 // The state the answer check reads, taken afresh: a nested handler may have moved it on.
 WordView wordView(const PlayerWindow& window) {
     const PlayerGlobals& g = window.globals();
-    return {g.wordItems, g.currentItem, g.wrongAnswerCount};
+    return {g.wordItems, g.currentWordItem, g.wrongAnswerCount};
 }
 
 } // namespace

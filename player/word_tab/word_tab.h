@@ -16,7 +16,7 @@ void startWordDictation(PlayerWindow& window);
 // A key pressed in 编辑框_单词英文, as a key code of the window system (13 is Enter): Enter runs the
 // check, other keys are not acted on.
 void onDictationEditKeyPressed(PlayerWindow& window, int keyCode);
-// The answer check: the entry against the English of word item currentItem.
+// The answer check: the entry against the English of word item currentWordItem.
 void onDictationCheckButtonClicked(PlayerWindow& window);
 // A Yes/No question about a separate word-practice program; Yes opens its web page.
 void onDictationButtonClicked(PlayerWindow& window);

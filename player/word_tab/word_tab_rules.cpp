@@ -81,7 +81,7 @@ Steps wordSoundSteps(const TextRow& item) {
 }
 
 WordStart startWordDictation(const TextTable& drillItems) {
-    WordStart start{drillItems, {practice::setWrongAnswerCount(0)}};
+    WordStart start{drillItems, {practice::setWrongAnswerCount(0), practice::setCurrentWordItem(1)}};
     const TextRow* first = itemAt(start.wordItems, 1);
     if (!first) {
         start.steps.push_back(
@@ -96,7 +96,7 @@ WordStart startWordDictation(const TextTable& drillItems) {
 }
 
 practice::Feedback<WordStage> checkWordAnswer(const WordView& view, std::string_view entryText) {
-    const TextRow* item = itemAt(view.wordItems, view.currentItem);
+    const TextRow* item = itemAt(view.wordItems, view.currentWordItem);
     if (!item) return {};
     practice::Feedback<WordStage> feedback;
     Steps& steps = feedback.steps;
@@ -123,20 +123,20 @@ practice::Feedback<WordStage> resumeWordCheck(WordStage stage, const WordView& v
         {practice::setVisible(c::图片框_正误, false), practice::setCaption(c::编辑框_单词英文, Text())}};
     Steps& steps = feedback.steps;
     if (stage == WordStage::AfterRightWait) {
-        if (view.currentItem >= static_cast<int>(view.wordItems.size())) {
+        if (view.currentWordItem >= static_cast<int>(view.wordItems.size())) {
             static const Text again = utf8ToGbk("你还想测试第几单元的单词?");
             static const Text finished = utf8ToGbk("这个单元的单词听写完成!");
             append(steps,
                    {practice::setCaption(c::标签_单词中文, again),
                     practice::setEnabled(c::编辑框_单词英文, false),
                     practice::setEnabled(c::按钮_单词测试_判断, false), practice::showMessage(finished)});
-        } else if (const TextRow* next = itemAt(view.wordItems, view.currentItem + 1)) {
-            steps.push_back(practice::setCurrentItem(view.currentItem + 1));
+        } else if (const TextRow* next = itemAt(view.wordItems, view.currentWordItem + 1)) {
+            steps.push_back(practice::setCurrentWordItem(view.currentWordItem + 1));
             append(steps, presentWord(*next));
         }
         return feedback;
     }
-    const TextRow* item = itemAt(view.wordItems, view.currentItem);
+    const TextRow* item = itemAt(view.wordItems, view.currentWordItem);
     if (view.wrongAnswerCount > kWordHintAfter && item) {
         static const Text hint = utf8ToGbk("提示答案:");
         append(steps, {practice::setCaption(c::编辑框_单词英文, hint + field(*item, kRegionEnglish)),

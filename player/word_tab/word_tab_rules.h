@@ -2,8 +2,9 @@
 // The rules of the word tab (tab 单词 of 选择夹_单元测试): its six unit buttons, which start a page drill
 // of the current mode and a dictation over the same items, and the answer check behind
 // 按钮_单词测试_判断 and Enter in 编辑框_单词英文. The word items are a copy of the drill items that the
-// unit button drew (PageRegion rows), so dictation works on every page with regions; currentItem,
-// shared with the drills and the choice test, is 1-based and checked before any row is read. GBK texts.
+// unit button drew (PageRegion rows), so dictation works on every page with regions. The dictation keeps
+// its own 1-based currentWordItem, checked before any row is read: currentItem belongs to the drill and
+// the choice test, whose question a dictation must leave where it is. GBK texts.
 
 #include "common/text.h"
 #include "player/choice_test/choice_rules.h" // unitButtons, testUnitCaption
@@ -41,7 +42,8 @@ Text wordSoundPath(std::string_view unit);
 // (durationMs 0 or less, as the authoring tool's rows are) plays nothing.
 practice::Steps wordSoundSteps(const TextRow& item);
 
-// What StartWordDictation leaves, and its steps: wrongAnswerCount := 0 and the Chinese of item 1 in
+// What StartWordDictation leaves, and its steps: wrongAnswerCount := 0, currentWordItem := 1 and the
+// Chinese of item 1 in
 // 标签_单词中文 with its sound (the speech that presenting the drill started is stopped when the item
 // has a recording of its own). A page without regions gets "本页没有相应单词,不用训练!" there instead.
 struct WordStart {
@@ -53,18 +55,19 @@ WordStart startWordDictation(const TextTable& drillItems);
 // The state the answer check reads, taken afresh from the program-wide variables at every call.
 struct WordView {
     const TextTable& wordItems;
-    int currentItem;
+    int currentWordItem;
     int wrongAnswerCount;
 };
 
 enum class WordStage { Done = 0, AfterRightWait = 1, AfterWrongWait = 2 };
 
 // onDictationCheckButtonClicked: the wrong mark set in 图片框_正误, then the trimmed entry compared byte
-// for byte with the English of item currentItem.
+// for byte with the English of item currentWordItem.
 // Right: the right mark shown, 600 ms processed, then AfterRightWait.
 // Wrong: the wrong mark shown, wrongAnswerCount + 1, the item's Chinese in 标签_看中找英题目 and its
 // sound, 600 ms processed, then AfterWrongWait.
-// With currentItem outside the word items (none, or moved by the choice test) nothing is judged.
+// With currentWordItem outside the word items (no unit button pressed yet, or a page without regions)
+// nothing is judged.
 practice::Feedback<WordStage> checkWordAnswer(const WordView& view, std::string_view entryText);
 
 // The rest of the check, against the state current then. AfterRightWait: the mark hidden, the entry

@@ -131,6 +131,11 @@ inline void clickRegion(HandlerTest& t, const char* id) {
     ADD_FAILURE() << "no region " << id << " on the page";
 }
 
+// A left press on a label of the choice test (an option), as the learner presses it.
+inline void press(HandlerTest& t, ControlName label) {
+    QTest::mousePress(t.window().control(label), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
 // A mark image group of three plain pictures, in the colours given (right, wrong, neutral).
 inline void writeMarks(const std::filesystem::path& file, std::array<std::uint32_t, 3> colours) {
     std::vector<RgbaPicture> pictures;

@@ -58,6 +58,7 @@ inline practice::Steps joined(std::initializer_list<practice::Steps> parts) {
 struct Learner {
     PlayerMode mode = PlayerMode::PointReading;
     int currentItem = 1;
+    int currentWordItem = 1;
     int wrongAnswerCount = 0;
     Text testUnit;
     practice::Steps done;
@@ -72,6 +73,9 @@ struct Learner {
             break;
         case StepKind::SetCurrentItem:
             currentItem = step.value;
+            break;
+        case StepKind::SetCurrentWordItem:
+            currentWordItem = step.value;
             break;
         case StepKind::SetWrongAnswerCount:
             wrongAnswerCount = step.value;

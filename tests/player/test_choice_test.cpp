@@ -23,11 +23,6 @@ const std::vector<std::string> kRight = {"play cs_ok.mp3", "wait 400"};
 const std::vector<std::string> kWrong = {"play cs_err.mp3", "sleep 600", "wait 600", "wait 500"};
 const std::string kFinished = "message 这个单元的简单测试完成!";
 
-// A left press on an option label, as the learner presses it.
-void press(HandlerTest& t, ControlName label) {
-    QTest::mousePress(t.window().control(label), Qt::LeftButton, {}, QPoint(5, 5));
-}
-
 std::string captionOf(HandlerTest& t, ControlName name) {
     return gbkToUtf8(caption(t.window().control(name)));
 }

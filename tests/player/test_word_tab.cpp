@@ -10,6 +10,7 @@
 #include "player/settings.h"
 
 #include <QLineEdit>
+#include <QTabWidget>
 
 using namespace zorvel;
 using namespace zorvel::player_controls;
@@ -95,6 +96,7 @@ const HandlerCase kUnitButtons[] = {
              EXPECT_EQ(t.globals().currentMode, PlayerMode::PointReading);
              EXPECT_EQ(t.globals().drillItemCount, 3);
              EXPECT_EQ(t.globals().currentItem, 1);
+             EXPECT_EQ(t.globals().currentWordItem, 1);
              EXPECT_EQ(t.globals().wordItems, t.globals().drillItems);
              EXPECT_EQ(t.globals().wrongAnswerCount, 0);
              EXPECT_EQ(captionOf(t, 标签_单词中文), "苹果");
@@ -186,7 +188,7 @@ const HandlerCase kCheck[] = {
              QTest::keyClick(entry(t), Qt::Key_Enter);
          },
      .calls = joined({{"wait 600"}, kPearSound}),
-     .check = [](HandlerTest& t) { EXPECT_EQ(t.globals().currentItem, 2); }},
+     .check = [](HandlerTest& t) { EXPECT_EQ(t.globals().currentWordItem, 2); }},
     {.name = "right: the right mark for 600 ms, then the next word's Chinese and sound, the entry emptied",
      .arrange = dictationRunning,
      .act =
@@ -201,7 +203,7 @@ const HandlerCase kCheck[] = {
      .calls = joined({{"wait 600"}, kPearSound}),
      .check =
          [](HandlerTest& t) {
-             EXPECT_EQ(t.globals().currentItem, 2);
+             EXPECT_EQ(t.globals().currentWordItem, 2);
              EXPECT_EQ(captionOf(t, 标签_单词中文), "梨");
              EXPECT_EQ(entry(t)->text(), QString());
              EXPECT_FALSE(markShown(t));
@@ -223,7 +225,7 @@ const HandlerCase kCheck[] = {
      .calls = joined({kAppleSound, {"wait 600"}}),
      .check =
          [](HandlerTest& t) {
-             EXPECT_EQ(t.globals().currentItem, 1);
+             EXPECT_EQ(t.globals().currentWordItem, 1);
              EXPECT_EQ(t.globals().wrongAnswerCount, 1);
              EXPECT_EQ(captionOf(t, 标签_看中找英题目), "苹果");
              EXPECT_EQ(entry(t)->text(), QString());
@@ -252,7 +254,7 @@ const HandlerCase kCheck[] = {
          [](HandlerTest& t) {
              EXPECT_EQ(t.globals().wrongAnswerCount, 0);
              EXPECT_EQ(entry(t)->text(), QString());
-             EXPECT_EQ(t.globals().currentItem, 1);
+             EXPECT_EQ(t.globals().currentWordItem, 1);
          }},
     {.name = "the last word right ends the dictation: the question, the entry disabled, the message",
      .arrange =
@@ -269,19 +271,54 @@ const HandlerCase kCheck[] = {
              EXPECT_FALSE(t.window().control(编辑框_单词英文)->isEnabled());
              EXPECT_FALSE(t.window().control(按钮_单词测试_判断)->isEnabled());
          }},
-    {.name = "a currentItem that the choice test left beyond the words judges nothing",
+    {.name = "a choice test moved on meanwhile leaves the word asked: Apple is still right",
      .arrange =
          [](HandlerTest& t) {
              dictationRunning(t);
              t.globals().currentItem = 6;
          },
      .act = [](HandlerTest& t) { answer(t, "Apple"); },
-     .calls = {},
-     .check = [](HandlerTest& t) { EXPECT_EQ(markColour(t, 图片框_正误), 0u) << "no mark set"; }},
+     .calls = joined({{"wait 600"}, kPearSound}),
+     .check =
+         [](HandlerTest& t) {
+             EXPECT_EQ(t.globals().currentWordItem, 2);
+             EXPECT_EQ(t.globals().currentItem, 6);
+         }},
 };
 
 TEST_F(WordTab, answerCheck_rightWrongHintAndEnd) {
     runCases(kCheck);
+}
+
+// The choice test shows its question 1, whose right answer is A; the learner takes the tab 单词, runs a
+// dictation of three words to its end and comes back: the same question is still judged, and A is right.
+TEST_F(WordTab, dictation_leavesTheChoiceTestOnTheQuestionItShows) {
+    startPlayer();
+    questionsOfUnit(*this, "1",
+                    {{.question = "Amy：（     ）morning, Miss Green.",
+                      .optionA = "A. Good",
+                      .optionB = "B. Nice",
+                      .optionC = "C. Fine",
+                      .right = "A"},
+                     {.question = "Tom：Nice to（     ）you.", .right = "B"},
+                     {.question = "Ben：Where are you（     ）?", .right = "C"}});
+    seedKeepingOrder(*this, 3);
+    click(超级按钮_简单测试);
+    auto* tabs = window().get<QTabWidget>(选择夹_单元测试);
+    tabs->setCurrentIndex(0);
+    regionsOnPage(*this, kRegionTestPage, threeRegions());
+    seedKeepingOrder(*this, 3);
+    click(图形按钮_单元_单词_1);
+    for (const char* word : {"Apple", "Pear", "Plum"})
+        answer(*this, word);
+    ASSERT_EQ(captionOf(*this, 标签_单词中文), "你还想测试第几单元的单词?") << "the dictation ran to its end";
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(captionOf(*this, 标签_选择题目显示), " Amy：（     ）morning, Miss Green.");
+    m_log.clear();
+    press(*this, 标签_选择A);
+    EXPECT_EQ(m_log.take(), (std::vector<std::string>{"play cs_ok.mp3", "wait 400"}));
+    EXPECT_EQ(globals().currentItem, 2);
+    EXPECT_EQ(captionOf(*this, 标签_选择题目显示), " Tom：Nice to（     ）you.");
 }
 
 TEST_F(WordTab, dictationQuestion_yesOpensThePage_noLeavesEverything) {

@@ -37,10 +37,10 @@ p::Steps soundOf(const char* unit, int startMs, int durationMs) {
 // Enter in the entry, carried out to its end with the state taken afresh at every batch.
 void enter(Learner& learner, const TextTable& items, std::string_view entry) {
     p::runFeedback(
-        checkWordAnswer({items, learner.currentItem, learner.wrongAnswerCount}, entry),
+        checkWordAnswer({items, learner.currentWordItem, learner.wrongAnswerCount}, entry),
         [&](const p::Step& step) { learner.carryOut(step); },
         [&](WordStage stage) {
-            return resumeWordCheck(stage, {items, learner.currentItem, learner.wrongAnswerCount});
+            return resumeWordCheck(stage, {items, learner.currentWordItem, learner.wrongAnswerCount});
         });
 }
 
@@ -108,17 +108,17 @@ TEST(WordSound, itemsOwnUnitRecording_fromStartForItsDuration_noneWithoutRecordi
 TEST(WordStart, dictationStartsOnTheFirstDrawnItem_orSaysThePageHasNoWords) {
     const WordStart start = startWordDictation(words());
     EXPECT_EQ(start.wordItems, words());
-    EXPECT_EQ(start.steps, joined({{p::setWrongAnswerCount(0),
+    EXPECT_EQ(start.steps, joined({{p::setWrongAnswerCount(0), p::setCurrentWordItem(1),
                                     p::setCaption(c::标签_单词中文, utf8ToGbk("猫")), p::stopSpeech()},
                                    soundOf("2", 62500, 3250)}));
     // Without a recording the drill's own speech is left to speak the word.
     const WordStart silent = startWordDictation({words()[2]});
-    EXPECT_EQ(silent.steps,
-              (p::Steps{p::setWrongAnswerCount(0), p::setCaption(c::标签_单词中文, utf8ToGbk("太阳"))}));
+    EXPECT_EQ(silent.steps, (p::Steps{p::setWrongAnswerCount(0), p::setCurrentWordItem(1),
+                                      p::setCaption(c::标签_单词中文, utf8ToGbk("太阳"))}));
     const WordStart none = startWordDictation({});
     EXPECT_TRUE(none.wordItems.empty());
     EXPECT_EQ(none.steps,
-              (p::Steps{p::setWrongAnswerCount(0),
+              (p::Steps{p::setWrongAnswerCount(0), p::setCurrentWordItem(1),
                         p::setCaption(c::标签_单词中文, utf8ToGbk("本页没有相应单词,不用训练!"))}));
 }
 
@@ -131,7 +131,7 @@ TEST(WordCheck, right_markForAWhile_thenTheNextWordWithItsSound) {
     const auto rest = resumeWordCheck(first.next, {words(), 1, 0});
     EXPECT_EQ(rest.steps,
               joined({{p::setVisible(c::图片框_正误, false), p::setCaption(c::编辑框_单词英文, ""),
-                       p::setCurrentItem(2), p::setCaption(c::标签_单词中文, utf8ToGbk("红狗"))},
+                       p::setCurrentWordItem(2), p::setCaption(c::标签_单词中文, utf8ToGbk("红狗"))},
                       soundOf("2", 65750, 1500),
                       {p::focus(c::编辑框_单词英文)}}));
     EXPECT_EQ(rest.next, WordStage::Done);
@@ -179,7 +179,8 @@ TEST(WordCheck, wholeDictation_fourWrongGiveTheHint_everyWordAskedInTurn) {
     enter(learner, words(), "cat");
     enter(learner, words(), " red dog ");
     enter(learner, words(), "sun");
-    EXPECT_EQ(learner.currentItem, 3);
+    EXPECT_EQ(learner.currentWordItem, 3);
+    EXPECT_EQ(learner.currentItem, 1) << "the drill's and the choice test's index is left alone";
     EXPECT_EQ(learner.texts(StepKind::ShowMessage), std::vector<Text>{utf8ToGbk("这个单元的单词听写完成!")});
     EXPECT_EQ(learner.texts(StepKind::MediaOpen).size(), 5u)
         << "four repeats of cat, then red dog; sun has none";
@@ -193,12 +194,12 @@ TEST(WordCheck, enterDuringTheRightMarksWait_isJudgedAgainstTheWordCurrentThen) 
     enter(learner, words(), "cat");
     std::vector<int> items;
     for (const p::Step& step : learner.done)
-        if (step.kind == StepKind::SetCurrentItem) items.push_back(step.value);
+        if (step.kind == StepKind::SetCurrentWordItem) items.push_back(step.value);
     EXPECT_EQ(items, (std::vector<int>{2, 3}));
     EXPECT_TRUE(learner.texts(StepKind::ShowMessage).empty());
 }
 
-TEST(WordCheck, currentItemOutsideTheWords_judgesNothing) {
+TEST(WordCheck, currentWordItemOutsideTheWords_judgesNothing) {
     for (int k : {0, 4, -2}) {
         const auto feedback = checkWordAnswer({words(), k, 0}, "cat");
         EXPECT_TRUE(feedback.steps.empty()) << k;
