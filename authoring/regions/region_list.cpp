@@ -109,12 +109,13 @@ void onModifyButtonClicked(AuthoringWindow& window) {
 }
 
 void onDeleteRowMenuSelected(AuthoringWindow& window) {
-    QTreeWidget* list = regionList(window);
+    const QTreeWidget* list = regionList(window);
     const int line = selectedListLine(list);
-    // The ID goes as listed; with no line selected it is empty and nothing is deleted or removed.
+    // The ID goes as listed; with no line selected it is empty and nothing is deleted.
     deleteRegion(window.databaseConnection(), listText(list, line, kListId));
-    // Removed also when the database kept the row: the next refreshPage lists it again.
-    removeListLine(list, line);
+    // The list is rebuilt from the table, as after 添加 and 修改: a row the database kept (locked, say)
+    // stays listed rather than vanishing from the list while the player still reads it.
+    refreshPage(window);
 }
 
 void connectRegionList(AuthoringWindow& window) {

@@ -226,25 +226,42 @@ TEST_F(RegionStoring, modify_overwritesTheSelectedRowOnly_withItsApostrophesRepl
     expectListShowsTable();
 }
 
-TEST_F(RegionStoring, deleteRowMenu_deletesTheRowAndRemovesItsLineWithoutARebuild) {
+TEST_F(RegionStoring, deleteRowMenu_deletesTheRow_thenTheListShowsTheTable) {
     insertRow(kPage, "One.", "一。", {1, 2, 3, 4});
     insertRow(kPage, "Two.", "二。", {5, 6, 7, 8});
     insertRow(kPage, "Three.", "三。", {9, 10, 11, 12});
     refreshPage(window());
-    // A row added behind the list's back shows only after a rebuild.
+    // A row added behind the list's back shows with the rebuild.
     insertRow(kPage, "Four.", "四。", {13, 14, 15, 16});
     selectLine(1);
     window().deleteRowAction().trigger();
     EXPECT_TRUE(m_messages.m_shown.empty());
-    ASSERT_EQ(listLineCount(list()), 2);
-    EXPECT_EQ(listText(list(), 0, 4), "One.");
-    EXPECT_EQ(listText(list(), 1, 4), "Three.");
-    EXPECT_EQ(selectedListLine(list()), -1);
     const std::vector<StoredRow> rows = storedRows(kPage);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].english, "Three.");
+    expectListShowsTable();
+    EXPECT_EQ(selectedListLine(list()), -1);
     // The edit boxes still show the deleted row.
     EXPECT_EQ(caption(control(编辑框_英文)), "Two.");
+}
+
+TEST_F(RegionStoring, deleteRowMenu_onALockedDatabase_keepsTheLineOfTheRowStillStored) {
+    insertRow(kPage, "One.", "一。", {1, 2, 3, 4});
+    insertRow(kPage, "Two.", "二。", {5, 6, 7, 8});
+    refreshPage(window());
+    // Another program holds the write lock; readers still get in. The tool's connection gives up at
+    // once instead of waiting the lock out.
+    Connection holder;
+    ASSERT_TRUE(holder.open(m_run.path() / "dlls" / "data.mdb", databasePassword()));
+    ASSERT_TRUE(holder.execute("BEGIN IMMEDIATE"));
+    sqlite3_busy_timeout(window().databaseConnection().handle(), 0);
+    selectLine(1);
+    window().deleteRowAction().trigger();
+    EXPECT_TRUE(m_messages.m_shown.empty()) << "a failed statement is not reported";
+    ASSERT_EQ(storedRows(kPage).size(), 2u) << "the database kept the row";
+    expectListShowsTable();
+    EXPECT_EQ(listText(list(), 1, 4), "Two.");
+    EXPECT_TRUE(holder.execute("ROLLBACK"));
 }
 
 TEST_F(RegionStoring, deleteRowMenu_withoutASelectedLine_deletesAndRemovesNothing) {
