@@ -9,6 +9,13 @@ namespace {
 using namespace player_controls;
 using K = ControlKind;
 
+// The choice test places its letter label over the question's "（" at 8.7 pixels per byte of the question
+// text, so the question is drawn in a monospaced CJK face whose half-width characters are 8.7 pixels wide:
+// 15 pixels with the characters 0.3 pixel closer. The face's full-width characters are one em wide (14.7
+// pixels then), not two half-widths; no size of it gives both.
+constexpr const char* kChoiceQuestionStyle =
+    "QLabel { font-family: 'WenQuanYi Micro Hei Mono'; font-size: 15px; letter-spacing: -0.3px; }";
+
 // Parents come before their children. Out-of-view controls keep the places the layout gives them.
 // clang-format off
 const ControlSpec kForm[] = {
@@ -125,7 +132,7 @@ const ControlSpec kForm[] = {
     {K::TabControl, 选择夹_单元测试, kClientArea, 4800, 30, 896, 620, "单词|选择", false, {}},
     {K::PictureBox, 图片框_单词测试, 选择夹_单元测试, 0, 0, 896, 614, "", true, {.tab = 0}},
     {K::PictureBox, 图片框_选择测试, 选择夹_单元测试, 0, 0, 896, 614, "", true, {.tab = 1}},
-    {K::Label, 标签_选择题目显示, 选择夹_单元测试, 64, 129, 760, 48, "John ：(     ) birds do you see?   Wu Yifan ：I see three.", true, {.tab = 1}},
+    {K::Label, 标签_选择题目显示, 选择夹_单元测试, 64, 129, 760, 48, "John ：(     ) birds do you see?   Wu Yifan ：I see three.", true, {.tab = 1, .style = kChoiceQuestionStyle}},
     {K::Label, 标签_正确选项, 选择夹_单元测试, 152, 140, 16, 24, "A", true, {.tab = 1}},
     {K::Label, 标签_选择A, 选择夹_单元测试, 301, 193, 419, 43, "标签", true, {.tab = 1, .handCursor = true}},
     {K::Label, 标签_选择B, 选择夹_单元测试, 301, 243, 419, 43, "标签", true, {.tab = 1, .handCursor = true}},

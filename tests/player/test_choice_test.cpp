@@ -7,7 +7,10 @@
 #include "common/image_list.h"
 #include "platform/form.h"
 #include "platform/picture_box.h"
+#include "player/choice_test/choice_rules.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -176,6 +179,54 @@ TEST_F(ChoiceTest, letterLabel_isPlacedOverTheFirstFullWidthBracket) {
         EXPECT_EQ(letter.left(), c.left);
         EXPECT_EQ(letter.top(), 140) << "its top is kept";
     }
+}
+
+// The letter label of the question shown stands on the blanks between its "（" and "）", as the question
+// label draws its caption: from the label's text origin, by the advances of the caption's prefixes.
+void expectLetterBetweenTheBrackets(HandlerTest& t) {
+    const auto* question = t.window().get<QLabel>(标签_选择题目显示);
+    const QString caption = question->text();
+    SCOPED_TRACE(caption.toStdString());
+    const qsizetype open = caption.indexOf(QStringLiteral("（"));
+    const qsizetype close = caption.indexOf(QStringLiteral("）"), open);
+    ASSERT_GE(open, 0);
+    ASSERT_GT(close, open);
+    // Plain text starts at the contents rectangle, inside the margin and a positive indent (a negative
+    // indent counts only on a framed label).
+    ASSERT_EQ(question->frameWidth(), 0);
+    const double origin = question->geometry().left() + question->contentsRect().left() + question->margin() +
+                          std::max(question->indent(), 0);
+    const QFontMetricsF metrics(question->font());
+    const double afterOpen = origin + metrics.horizontalAdvance(caption.left(open + 1));
+    const double beforeClose = origin + metrics.horizontalAdvance(caption.left(close));
+    const QRect letter = t.window().control(标签_正确选项)->geometry();
+    EXPECT_GE(letter.left(), afterOpen);
+    EXPECT_LE(letter.left() + letter.width(), beforeClose);
+}
+
+// Every question of the demo content, unit by unit, shown on the tab as the learner sees it.
+TEST_F(ChoiceTest, letterLabel_liesBetweenTheBracketsOfEveryDemoQuestion) {
+    startPlayer();
+    if (!m_run.usesDemoContent()) GTEST_SKIP() << "the demo content has not been generated";
+    window().show();
+    click(超级按钮_简单测试);
+    const QFont face = window().control(标签_选择题目显示)->font();
+    SCOPED_TRACE(QFontInfo(face).family().toStdString());
+    int questions = 0;
+    for (const UnitButtons& unit : unitButtons()) {
+        click(unit.choice);
+        const TextTable drawn = globals().choiceQuestions;
+        for (const TextRow& q : drawn) {
+            expectLetterBetweenTheBrackets(*this);
+            ++questions;
+            // The right option moves on to the next question.
+            const ControlName right = q[kRightOption] == "A"   ? 标签_选择A
+                                      : q[kRightOption] == "B" ? 标签_选择B
+                                                               : 标签_选择C;
+            press(*this, right);
+        }
+    }
+    EXPECT_GE(questions, 30);
 }
 
 const HandlerCase kFeedback[] = {
