@@ -71,7 +71,7 @@ struct PlayerGlobals {
     // Full screen.
     int resolutionChanged = 0; // 1 once the screen has been switched to 1024 x 768
 
-    // Page drills. currentItem is shared with the unit choice test.
+    // Page drills.
     TextTable drillItems; // [n][10], drill order
     TextTable drillSource;
     int drillItemCount = 0;
@@ -81,10 +81,12 @@ struct PlayerGlobals {
     Text testUnit;             // "1" to "6"
     TextTable choiceQuestions; // [n][6]
     int choiceQuestionCount = 0;
+    // The question shown. The test counts its questions itself, so that a drill or a dictation started
+    // while it shows does not change which question a press is judged against.
+    int currentQuestion = 0; // 1-based row of choiceQuestions
     Bytes markImageGroup;
 
-    // Word tab. The dictation counts its words itself: the choice test reads currentItem while the tab
-    // 单词 is open, so a word answered there must not move the question shown on 选择.
+    // Word tab. The dictation counts its words itself, apart from the page drill's currentItem.
     TextTable wordItems;
     int currentWordItem = 0; // 1-based row of wordItems
     int wrongAnswerCount = 0;

@@ -25,9 +25,9 @@ constexpr std::array<UnitButtons, 6> kUnitButtons{{
 
 using practice::append;
 
-// Row currentItem of the questions, or none when currentItem lies outside them.
-const TextRow* currentQuestion(const ChoiceView& view) {
-    return practice::rowAt(view.choiceQuestions, view.currentItem);
+// Row currentQuestion of the questions, or none when currentQuestion lies outside them.
+const TextRow* questionShown(const ChoiceView& view) {
+    return practice::rowAt(view.choiceQuestions, view.currentQuestion);
 }
 
 const Text& field(const TextRow& row, ChoiceQuestionField index) {
@@ -83,7 +83,7 @@ ChoiceLoad loadChoiceQuestions(TextTable rowsRead, RandomGenerator& random, int 
     ChoiceLoad load;
     load.choiceQuestions = drawWithoutReplacement(rowsRead, random);
     load.choiceQuestionCount = static_cast<int>(load.choiceQuestions.size());
-    load.currentItem = 1;
+    load.currentQuestion = 1;
     load.steps = {practice::setCurrentTab(c::选择夹_单元测试, kChoiceTab), practice::stopSoundPlayback()};
     if (load.choiceQuestionCount == 0) {
         append(load.steps,
@@ -103,7 +103,7 @@ int letterLabelLeft(int questionLeft, std::string_view question) {
 }
 
 Steps showQuestionSteps(const ChoiceView& view) {
-    const TextRow* q = currentQuestion(view);
+    const TextRow* q = questionShown(view);
     if (!q) return {};
     const Text& question = field(*q, kQuestionText);
     const Text& optionC = field(*q, kOptionC);
@@ -121,7 +121,7 @@ Steps showQuestionSteps(const ChoiceView& view) {
 }
 
 practice::Feedback<ChoiceStage> choiceOptionPressed(const ChoiceView& view, ChoiceOption option) {
-    const TextRow* q = currentQuestion(view);
+    const TextRow* q = questionShown(view);
     if (!q) return {};
     const ChoiceQuestionField column = option == ChoiceOption::A   ? kOptionA
                                        : option == ChoiceOption::B ? kOptionB
@@ -130,7 +130,7 @@ practice::Feedback<ChoiceStage> choiceOptionPressed(const ChoiceView& view, Choi
 }
 
 practice::Feedback<ChoiceStage> judgeChoiceAnswer(const ChoiceView& view, std::string_view letter) {
-    const TextRow* q = currentQuestion(view);
+    const TextRow* q = questionShown(view);
     if (!q) return {};
     practice::Feedback<ChoiceStage> feedback;
     Steps& steps = feedback.steps;
@@ -154,14 +154,14 @@ practice::Feedback<ChoiceStage> resumeChoiceFeedback(ChoiceStage stage, const Ch
     Steps& steps = feedback.steps;
     switch (stage) {
     case ChoiceStage::AfterRightWait:
-        if (view.currentItem >= static_cast<int>(view.choiceQuestions.size())) {
+        if (view.currentQuestion >= static_cast<int>(view.choiceQuestions.size())) {
             static const Text finished = utf8ToGbk("这个单元的简单测试完成!");
             append(steps,
                    {practice::setCaption(c::标签_选择题目显示, Text()),
                     practice::setCaption(c::标签_选择A, Text()), practice::setCaption(c::标签_选择B, Text()),
                     practice::setCaption(c::标签_选择C, Text()), practice::showMessage(finished)});
-        } else if (const int next = view.currentItem + 1; next >= 1) {
-            steps.push_back(practice::setCurrentItem(next));
+        } else if (const int next = view.currentQuestion + 1; next >= 1) {
+            steps.push_back(practice::setCurrentQuestion(next));
             append(steps, showQuestionSteps({view.choiceQuestions, next, view.questionLeft}));
         }
         break;

@@ -1,8 +1,9 @@
 #pragma once
 // The rules of the unit choice test on the tab 选择 of 选择夹_单元测试: its start, the six unit buttons,
 // the drawn order of a unit's questions, showing a question, and the feedback to a pressed option.
-// Questions are ChoiceQuestion rows (choice_questions.h); currentItem is 1-based and shared with the
-// drills, so every rule checks it against the table before reading a row. Texts are GBK.
+// Questions are ChoiceQuestion rows (choice_questions.h); currentQuestion is 1-based and the test's own:
+// no drill or dictation moves it. Every rule still checks it against the table before reading a row. Texts
+// are GBK.
 
 #include "common/text.h"
 #include "platform/control_name.h"
@@ -54,7 +55,7 @@ Text noChoiceQuestionsText();
 struct ChoiceLoad {
     TextTable choiceQuestions; // the rows read, in drawn order
     int choiceQuestionCount = 0;
-    int currentItem = 1;
+    int currentQuestion = 1;
     // The tab 选择 made current, the sound playback stopped, then question 1 shown. Without questions
     // the question label shows noChoiceQuestionsText(), options A and B are emptied and C is hidden;
     // presses then judge nothing.
@@ -70,11 +71,11 @@ int letterLabelLeft(int questionLeft, std::string_view question);
 // The state a choice rule reads, taken afresh from the program-wide variables at every call.
 struct ChoiceView {
     const TextTable& choiceQuestions;
-    int currentItem;
+    int currentQuestion;
     int questionLeft; // the left of 标签_选择题目显示
 };
 
-// Shows question currentItem: " " + 题目, " " + each option (C hidden when empty, else shown), the letter
+// Shows question currentQuestion: " " + 题目, " " + each option (C hidden when empty, else shown), the letter
 // label placed. Nothing when there is no such question.
 practice::Steps showQuestionSteps(const ChoiceView& view);
 
@@ -88,13 +89,13 @@ practice::Feedback<ChoiceStage> choiceOptionPressed(const ChoiceView& view, Choi
 // judgeChoiceAnswer: the letter in 标签_正确选项; right when its first byte equals 正确选项, byte for
 // byte (case counts). Right: right mark, "\sound\cs_ok.mp3", 400 ms processed, then AfterRightWait.
 // Wrong: wrong mark, "\sound\cs_err.mp3", 600 ms blocking, the question shown again, 600 ms processed,
-// then AfterWrongWait. With currentItem outside the questions (none loaded, or a drill moved it) the
+// then AfterWrongWait. With currentQuestion outside the questions (none loaded) the
 // press judges nothing: no steps.
 practice::Feedback<ChoiceStage> judgeChoiceAnswer(const ChoiceView& view, std::string_view letter);
 
 // The rest of a judgement after its processed wait, against the state current then (nested presses may
 // have moved it). AfterRightWait: neutral mark, letter emptied, then the next question, or, when
-// currentItem is the last, the question and option captions emptied and "这个单元的简单测试完成!"
+// currentQuestion is the last, the question and option captions emptied and "这个单元的简单测试完成!"
 // (the labels still respond: a press judges the last question again). AfterWrongWait: neutral mark,
 // letter emptied, 500 ms processed.
 practice::Feedback<ChoiceStage> resumeChoiceFeedback(ChoiceStage stage, const ChoiceView& view);

@@ -29,7 +29,7 @@ int questionLeft(const PlayerWindow& window) {
 // The state the choice rules read, taken afresh: a nested handler may have reloaded the unit.
 ChoiceView choiceView(const PlayerWindow& window) {
     const PlayerGlobals& g = window.globals();
-    return {g.choiceQuestions, g.currentItem, questionLeft(window)};
+    return {g.choiceQuestions, g.currentQuestion, questionLeft(window)};
 }
 
 } // namespace
@@ -48,7 +48,7 @@ void loadChoiceTest(PlayerWindow& window) {
     ChoiceLoad load = loadChoiceQuestions(std::move(rows), g.random, questionLeft(window));
     g.choiceQuestions = std::move(load.choiceQuestions);
     g.choiceQuestionCount = load.choiceQuestionCount;
-    g.currentItem = load.currentItem;
+    g.currentQuestion = load.currentQuestion;
     carryOutSteps(window, load.steps);
 }
 

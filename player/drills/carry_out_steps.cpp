@@ -66,6 +66,9 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     case StepKind::SetCurrentWordItem:
         g.currentWordItem = step.value;
         break;
+    case StepKind::SetCurrentQuestion:
+        g.currentQuestion = step.value;
+        break;
     case StepKind::SetCaption:
         setCaption(control(), step.text);
         break;

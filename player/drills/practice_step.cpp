@@ -69,6 +69,9 @@ Step setTestUnit(Text unit) {
 Step setCurrentWordItem(int item) {
     return make(StepKind::SetCurrentWordItem, item);
 }
+Step setCurrentQuestion(int question) {
+    return make(StepKind::SetCurrentQuestion, question);
+}
 Step setCaption(ControlName control, Text text) {
     Step step = onControl(StepKind::SetCaption, control);
     step.text = std::move(text);

@@ -32,6 +32,7 @@ enum class StepKind : int {
     SetWrongAnswerCount = 22, // value
     SetTestUnit = 23,         // text
     SetCurrentWordItem = 24,  // value
+    SetCurrentQuestion = 25,  // value
     // Controls
     SetCaption = 30,    // control, text (an edit box: its text)
     SetVisible = 31,    // control, value 1 shown / 0 hidden
@@ -111,6 +112,7 @@ Step setCurrentItem(int item);
 Step setWrongAnswerCount(int count);
 Step setTestUnit(Text unit);
 Step setCurrentWordItem(int item);
+Step setCurrentQuestion(int question);
 Step setCaption(ControlName control, Text text);
 Step setVisible(ControlName control, bool visible);
 Step setEnabled(ControlName control, bool enabled);

@@ -3,8 +3,8 @@
 // of the current mode and a dictation over the same items, and the answer check behind
 // 按钮_单词测试_判断 and Enter in 编辑框_单词英文. The word items are a copy of the drill items that the
 // unit button drew (PageRegion rows), so dictation works on every page with regions. The dictation keeps
-// its own 1-based currentWordItem, checked before any row is read: currentItem belongs to the drill and
-// the choice test, whose question a dictation must leave where it is. GBK texts.
+// its own 1-based currentWordItem, checked before any row is read: currentItem belongs to the drill, and
+// the choice test counts its questions itself. GBK texts.
 
 #include "common/text.h"
 #include "player/choice_test/choice_rules.h" // unitButtons, testUnitCaption

@@ -59,6 +59,7 @@ struct Learner {
     PlayerMode mode = PlayerMode::PointReading;
     int currentItem = 1;
     int currentWordItem = 1;
+    int currentQuestion = 1;
     int wrongAnswerCount = 0;
     Text testUnit;
     practice::Steps done;
@@ -76,6 +77,9 @@ struct Learner {
             break;
         case StepKind::SetCurrentWordItem:
             currentWordItem = step.value;
+            break;
+        case StepKind::SetCurrentQuestion:
+            currentQuestion = step.value;
             break;
         case StepKind::SetWrongAnswerCount:
             wrongAnswerCount = step.value;

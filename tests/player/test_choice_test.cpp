@@ -80,7 +80,7 @@ const HandlerCase kStartAndUnits[] = {
              EXPECT_EQ(t.globals().testUnit, "1");
              EXPECT_EQ(captionOf(t, 标签_第几单元提示_选择), "现在正测试第 1 单元");
              EXPECT_EQ(t.globals().choiceQuestionCount, 3);
-             EXPECT_EQ(t.globals().currentItem, 1);
+             EXPECT_EQ(t.globals().currentQuestion, 1);
              EXPECT_EQ(captionOf(t, 标签_选择题目显示), " One（ ）");
              EXPECT_EQ(captionOf(t, 标签_选择A), " A. one");
              EXPECT_EQ(captionOf(t, 标签_选择B), " B. two");
@@ -157,7 +157,7 @@ TEST_F(ChoiceTest, draw_followsRandomInRange_eachPressOfAUnitDrawsAnew) {
         for (const TextRow& row : globals().choiceQuestions)
             drawn.push_back(row[kQuestionText]);
         EXPECT_EQ(drawn, drawnByHand(reference, questions));
-        EXPECT_EQ(globals().currentItem, 1);
+        EXPECT_EQ(globals().currentQuestion, 1);
         EXPECT_EQ(captionOf(*this, 标签_选择题目显示), " " + gbkToUtf8(drawn[0]));
     }
 }
@@ -241,7 +241,7 @@ const HandlerCase kFeedback[] = {
      .calls = kRight,
      .check =
          [](HandlerTest& t) {
-             EXPECT_EQ(t.globals().currentItem, 2);
+             EXPECT_EQ(t.globals().currentQuestion, 2);
              EXPECT_EQ(captionOf(t, 标签_选择题目显示), " Two（ ）");
              EXPECT_EQ(captionOf(t, 标签_正确选项), "") << "empty while a question waits";
          }},
@@ -251,7 +251,7 @@ const HandlerCase kFeedback[] = {
      .calls = kWrong,
      .check =
          [](HandlerTest& t) {
-             EXPECT_EQ(t.globals().currentItem, 1);
+             EXPECT_EQ(t.globals().currentQuestion, 1);
              EXPECT_EQ(captionOf(t, 标签_选择题目显示), " One（ ）");
              EXPECT_EQ(captionOf(t, 标签_正确选项), "");
          }},
@@ -266,7 +266,7 @@ const HandlerCase kFeedback[] = {
      .calls = joined({{"play cs_err.mp3", "sleep 600", "wait 600"}, kRight, {"wait 500"}}),
      .check =
          [](HandlerTest& t) {
-             EXPECT_EQ(t.globals().currentItem, 2);
+             EXPECT_EQ(t.globals().currentQuestion, 2);
              EXPECT_EQ(captionOf(t, 标签_选择题目显示), " Two（ ）");
              EXPECT_EQ(captionOf(t, 标签_正确选项), "");
          }},
@@ -279,14 +279,14 @@ const HandlerCase kFeedback[] = {
          },
      .calls = joined({kRight, kRight}),
      .check =
-         [](HandlerTest& t) { EXPECT_EQ(t.globals().currentItem, 3) << "each judgement moved on once"; }},
+         [](HandlerTest& t) { EXPECT_EQ(t.globals().currentQuestion, 3) << "each judgement moved on once"; }},
     {.name = "a unit of one question: the first right answer finishes it, labels emptied but shown",
      .arrange = testOfOne,
      .act = [](HandlerTest& t) { press(t, 标签_选择B); },
      .calls = joined({kRight, {kFinished}}),
      .check =
          [](HandlerTest& t) {
-             EXPECT_EQ(t.globals().currentItem, 1);
+             EXPECT_EQ(t.globals().currentQuestion, 1);
              for (ControlName label : {标签_选择题目显示, 标签_选择A, 标签_选择B, 标签_选择C}) {
                  EXPECT_EQ(captionOf(t, label), "") << label.utf8;
                  EXPECT_TRUE(shown(t, label)) << label.utf8;
@@ -349,11 +349,11 @@ const HandlerCase kFeedback[] = {
              EXPECT_TRUE(shown(t, 标签_选择C));
              EXPECT_EQ(captionOf(t, 标签_选择C), " C. again");
          }},
-    {.name = "a currentItem that a drill moved beyond the questions: a press judges nothing",
+    {.name = "a currentQuestion beyond the questions: a press judges nothing",
      .arrange =
          [](HandlerTest& t) {
              testOfThree(t);
-             t.globals().currentItem = 7;
+             t.globals().currentQuestion = 7;
          },
      .act = [](HandlerTest& t) { press(t, 标签_选择A); },
      .calls = {},

@@ -57,10 +57,10 @@ p::Steps showQuestion(const TextRow& q) {
 // state afresh at every batch.
 void press(Learner& learner, const TextTable& questions, ChoiceOption option) {
     p::runFeedback(
-        choiceOptionPressed({questions, learner.currentItem, kQuestionLeft}, option),
+        choiceOptionPressed({questions, learner.currentQuestion, kQuestionLeft}, option),
         [&](const p::Step& step) { learner.carryOut(step); },
         [&](ChoiceStage stage) {
-            return resumeChoiceFeedback(stage, {questions, learner.currentItem, kQuestionLeft});
+            return resumeChoiceFeedback(stage, {questions, learner.currentQuestion, kQuestionLeft});
         });
 }
 
@@ -117,7 +117,7 @@ TEST(ChoiceLoad, drawnOrder_firstQuestionShown) {
     const ChoiceLoad load = loadChoiceQuestions(threeQuestions(), random, kQuestionLeft);
     EXPECT_EQ(load.choiceQuestions, expected);
     EXPECT_EQ(load.choiceQuestionCount, 3);
-    EXPECT_EQ(load.currentItem, 1);
+    EXPECT_EQ(load.currentQuestion, 1);
     EXPECT_EQ(load.steps, joined({{p::setCurrentTab(c::选择夹_单元测试, 1), p::stopSoundPlayback()},
                                   showQuestion(expected[0])}));
     EXPECT_EQ(random.next(), reference.next());
@@ -127,7 +127,7 @@ TEST(ChoiceLoad, unitWithoutQuestions_saysSo_andPressesJudgeNothing) {
     RandomGenerator random;
     const ChoiceLoad load = loadChoiceQuestions({}, random, kQuestionLeft);
     EXPECT_EQ(load.choiceQuestionCount, 0);
-    EXPECT_EQ(load.currentItem, 1);
+    EXPECT_EQ(load.currentQuestion, 1);
     EXPECT_EQ(load.steps, (p::Steps{p::setCurrentTab(c::选择夹_单元测试, 1), p::stopSoundPlayback(),
                                     p::setCaption(c::标签_选择题目显示, " " + noChoiceQuestionsText()),
                                     p::setCaption(c::标签_选择A, ""), p::setCaption(c::标签_选择B, ""),
@@ -160,7 +160,7 @@ TEST(ChoiceFeedback, rightAnswer_markSoundProcessedWait_thenTheNextQuestion) {
     ASSERT_EQ(first.next, ChoiceStage::AfterRightWait);
     const auto rest = resumeChoiceFeedback(first.next, {qs, 1, kQuestionLeft});
     EXPECT_EQ(rest.steps, joined({{p::setMark(c::图片框_正误_选择, p::Mark::Neutral),
-                                   p::setCaption(c::标签_正确选项, ""), p::setCurrentItem(2)},
+                                   p::setCaption(c::标签_正确选项, ""), p::setCurrentQuestion(2)},
                                   showQuestion(qs[1])}));
     EXPECT_EQ(rest.next, ChoiceStage::Done);
 }
@@ -221,7 +221,7 @@ TEST(ChoiceFeedback, unitOfOneQuestion_firstRightAnswerFinishes_labelsStillRespo
     Learner learner;
     press(learner, qs, ChoiceOption::B);
     EXPECT_EQ(p::Steps(learner.done.end() - 7, learner.done.end()), finished);
-    EXPECT_EQ(learner.currentItem, 1) << "stays at the last question";
+    EXPECT_EQ(learner.currentQuestion, 1) << "stays at the last question";
 
     // Pressed again once finished: the stored option of the last question still answers.
     learner.done.clear();
@@ -247,7 +247,7 @@ TEST(ChoiceFeedback, wholeUnit_rightAndWrongPresses_askEveryQuestionInTurn) {
               (std::vector<Text>{"\\sound\\cs_err.mp3", "\\sound\\cs_ok.mp3", "\\sound\\cs_ok.mp3",
                                  "\\sound\\cs_err.mp3", "\\sound\\cs_ok.mp3"}));
     EXPECT_EQ(learner.texts(StepKind::ShowMessage).size(), 1u);
-    EXPECT_EQ(learner.currentItem, 3);
+    EXPECT_EQ(learner.currentQuestion, 3);
 }
 
 TEST(ChoiceFeedback, pressDuringAProcessedWait_isJudgedAtOnce_againstTheQuestionCurrentThen) {
@@ -263,9 +263,9 @@ TEST(ChoiceFeedback, pressDuringAProcessedWait_isJudgedAtOnce_againstTheQuestion
                   (std::vector<Text>{"\\sound\\cs_ok.mp3", "\\sound\\cs_ok.mp3"}));
         std::vector<int> items;
         for (const p::Step& step : learner.done)
-            if (step.kind == StepKind::SetCurrentItem) items.push_back(step.value);
+            if (step.kind == StepKind::SetCurrentQuestion) items.push_back(step.value);
         EXPECT_EQ(items, (std::vector<int>{2, 3}));
-        EXPECT_EQ(learner.currentItem, 3);
+        EXPECT_EQ(learner.currentQuestion, 3);
     }
     {
         // During the first processed wait of a wrong answer, a right press answers the same question;
@@ -275,7 +275,7 @@ TEST(ChoiceFeedback, pressDuringAProcessedWait_isJudgedAtOnce_againstTheQuestion
         press(learner, qs, ChoiceOption::C);
         EXPECT_EQ(learner.texts(StepKind::PlaySound),
                   (std::vector<Text>{"\\sound\\cs_err.mp3", "\\sound\\cs_ok.mp3"}));
-        EXPECT_EQ(learner.currentItem, 2);
+        EXPECT_EQ(learner.currentQuestion, 2);
         EXPECT_EQ(p::Steps(learner.done.end() - 3, learner.done.end()),
                   (p::Steps{p::setMark(c::图片框_正误_选择, p::Mark::Neutral),
                             p::setCaption(c::标签_正确选项, ""), p::processedWait(500)}));
@@ -288,11 +288,11 @@ TEST(ChoiceFeedback, pressDuringAProcessedWait_isJudgedAtOnce_againstTheQuestion
         learner.duringNextProcessedWait.push_back([&] { press(learner, one, ChoiceOption::A); });
         press(learner, one, ChoiceOption::A);
         EXPECT_EQ(learner.texts(StepKind::ShowMessage).size(), 2u);
-        EXPECT_EQ(learner.currentItem, 1);
+        EXPECT_EQ(learner.currentQuestion, 1);
     }
 }
 
-TEST(ChoiceFeedback, currentItemMovedOutsideTheQuestionsByADrill_judgesNothing) {
+TEST(ChoiceFeedback, currentQuestionOutsideTheQuestions_judgesNothing) {
     for (int k : {0, 4, 12, -1}) {
         const auto feedback = choiceOptionPressed({threeQuestions(), k, kQuestionLeft}, ChoiceOption::A);
         EXPECT_TRUE(feedback.steps.empty()) << k;

@@ -292,33 +292,50 @@ TEST_F(WordTab, answerCheck_rightWrongHintAndEnd) {
 
 // The choice test shows its question 1, whose right answer is A; the learner takes the tab 单词, runs a
 // dictation of three words to its end and comes back: the same question is still judged, and A is right.
+// The unit button starts a page drill (currentItem := 1) and the dictation steps its own counter; neither
+// may change the question a press on 选择 is judged against, whichever question the test shows.
 TEST_F(WordTab, dictation_leavesTheChoiceTestOnTheQuestionItShows) {
-    startPlayer();
-    questionsOfUnit(*this, "1",
-                    {{.question = "Amy：（     ）morning, Miss Green.",
-                      .optionA = "A. Good",
-                      .optionB = "B. Nice",
-                      .optionC = "C. Fine",
-                      .right = "A"},
-                     {.question = "Tom：Nice to（     ）you.", .right = "B"},
-                     {.question = "Ben：Where are you（     ）?", .right = "C"}});
-    seedKeepingOrder(*this, 3);
-    click(超级按钮_简单测试);
-    auto* tabs = window().get<QTabWidget>(选择夹_单元测试);
-    tabs->setCurrentIndex(0);
-    regionsOnPage(*this, kRegionTestPage, threeRegions());
-    seedKeepingOrder(*this, 3);
-    click(图形按钮_单元_单词_1);
-    for (const char* word : {"Apple", "Pear", "Plum"})
-        answer(*this, word);
-    ASSERT_EQ(captionOf(*this, 标签_单词中文), "你还想测试第几单元的单词?") << "the dictation ran to its end";
-    tabs->setCurrentIndex(1);
-    ASSERT_EQ(captionOf(*this, 标签_选择题目显示), " Amy：（     ）morning, Miss Green.");
-    m_log.clear();
-    press(*this, 标签_选择A);
-    EXPECT_EQ(m_log.take(), (std::vector<std::string>{"play cs_ok.mp3", "wait 400"}));
-    EXPECT_EQ(globals().currentItem, 2);
-    EXPECT_EQ(captionOf(*this, 标签_选择题目显示), " Tom：Nice to（     ）you.");
+    struct Case {
+        int answeredBefore;
+        const char* shown;
+        ControlName rightOption;
+        const char* next;
+    };
+    const Case cases[] = {
+        {0, " Amy：（     ）morning, Miss Green.", 标签_选择A, " Tom：Nice to（     ）you."},
+        {1, " Tom：Nice to（     ）you.", 标签_选择B, " Ben：Where are you（     ）?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answeredBefore);
+        startPlayer();
+        questionsOfUnit(*this, "1",
+                        {{.question = "Amy：（     ）morning, Miss Green.",
+                          .optionA = "A. Good",
+                          .optionB = "B. Nice",
+                          .optionC = "C. Fine",
+                          .right = "A"},
+                         {.question = "Tom：Nice to（     ）you.", .optionB = "B. meet", .right = "B"},
+                         {.question = "Ben：Where are you（     ）?", .right = "C"}});
+        seedKeepingOrder(*this, 3);
+        click(超级按钮_简单测试);
+        if (c.answeredBefore == 1) press(*this, 标签_选择A);
+        auto* tabs = window().get<QTabWidget>(选择夹_单元测试);
+        tabs->setCurrentIndex(0);
+        regionsOnPage(*this, kRegionTestPage, threeRegions());
+        seedKeepingOrder(*this, 3);
+        click(图形按钮_单元_单词_1);
+        for (const char* word : {"Apple", "Pear", "Plum"})
+            answer(*this, word);
+        ASSERT_EQ(captionOf(*this, 标签_单词中文), "你还想测试第几单元的单词?")
+            << "the dictation ran to its end";
+        tabs->setCurrentIndex(1);
+        ASSERT_EQ(captionOf(*this, 标签_选择题目显示), c.shown);
+        m_log.clear();
+        press(*this, c.rightOption);
+        EXPECT_EQ(m_log.take(), (std::vector<std::string>{"play cs_ok.mp3", "wait 400"}));
+        EXPECT_EQ(globals().currentQuestion, c.answeredBefore + 2);
+        EXPECT_EQ(captionOf(*this, 标签_选择题目显示), c.next);
+    }
 }
 
 TEST_F(WordTab, dictationQuestion_yesOpensThePage_noLeavesEverything) {
