@@ -11,7 +11,7 @@ struct UnitText {
 const std::vector<UnitText>& unitTexts() {
     static const std::vector<UnitText> texts = {
         {{
-             {"Miss Green", "Good morning, boys and girls.", "早上好，孩子们。", "Good morning"},
+             {"Miss Green", "Good morning, boys and girls.", "早上好，孩子们。", "Good morning", "早上好"},
              {"Children", "Good morning, Miss Green.", "早上好，格林老师。", ""},
              {"Amy", "Hi! I'm Amy. What's your name?", "嗨！我是埃米。你叫什么名字？", ""},
              {"Tom", "My name is Tom. Nice to meet you.", "我叫汤姆。很高兴认识你。", ""},
@@ -26,7 +26,7 @@ const std::vector<UnitText>& unitTexts() {
              {"Ben", "Where are you from, Amy?", "埃米，你来自哪里？", ""},
              {"Amy", "I'm from Canada.", "我来自加拿大。", ""},
              {"Tom", "Let's be friends!", "我们做朋友吧！", ""},
-             {"Lily", "Good idea!", "", ""},
+             {"Lily", "Good idea!", "好主意！", ""},
              {"Miss Green", "Goodbye, children. See you tomorrow.", "再见，孩子们。明天见。", ""},
              {"Children", "Goodbye, Miss Green.", "再见，格林老师。", ""},
              {"Ben", "Good night, Mum.", "晚安，妈妈。", ""},
@@ -49,7 +49,8 @@ const std::vector<UnitText>& unitTexts() {
              {"Amy", "Touch your ears.", "摸摸你的耳朵。", ""},
              {"Lily", "Clap your hands.", "拍拍你的手。", ""},
              {"Ben", "Stamp your feet.", "跺跺你的脚。", ""},
-             {"Miss Green", "Close your eyes. Open your mouth.", "闭上眼睛。张开嘴巴。", "Open your mouth"},
+             {"Miss Green", "Close your eyes. Open your mouth.", "闭上眼睛。张开嘴巴。", "Open your mouth",
+              "张开嘴巴"},
              {"Ben", "I have two eyes and two ears.", "我有两只眼睛和两只耳朵。", ""},
              {"Lily", "I have long hair.", "我有长头发。", ""},
              {"Tom", "My arms are strong.", "我的胳膊很强壮。", ""},
@@ -62,7 +63,7 @@ const std::vector<UnitText>& unitTexts() {
              {"Tom", "Brush your teeth every day.", "每天都要刷牙。", ""},
              {"Amy", "Shake your arms. Shake your legs.", "甩甩胳膊，甩甩腿。", ""},
              {"Ben", "Turn around and touch the ground.", "转一圈，摸摸地。", ""},
-             {"Children", "Head, shoulders, knees and toes!", "", ""},
+             {"Children", "Head, shoulders, knees and toes!", "头、肩膀、膝盖和脚趾！", ""},
          },
          {{"head", "头"},
           {"eye", "眼睛"},
@@ -80,7 +81,7 @@ const std::vector<UnitText>& unitTexts() {
              {"Lily", "I sometimes go to the library.", "我有时去图书馆。", ""},
              {"Ben", "I watch TV with my grandpa.", "我和爷爷一起看电视。", ""},
              {"Amy", "What did you do last Saturday?", "你上周六做了什么？", ""},
-             {"Tom", "I flew a kite with my dad.", "我和爸爸放了风筝。", "flew a kite"},
+             {"Tom", "I flew a kite with my dad.", "我和爸爸放了风筝。", "flew a kite", "放了风筝"},
              {"Lily", "I cleaned my room and read a book.", "我打扫了房间，还读了一本书。", ""},
              {"Ben", "I went swimming. It was fun!", "我去游泳了。很有趣！", ""},
              {"Mum", "Let's make dumplings on Sunday.", "我们星期天包饺子吧。", ""},
@@ -115,7 +116,8 @@ const std::vector<UnitText>& unitTexts() {
              {"Lily", "What are you going to do there?", "你要在那里做什么？", ""},
              {"Tom", "I'm going to swim in the sea.", "我要在海里游泳。", ""},
              {"Lily", "Don't forget your sun hat!", "别忘了你的遮阳帽！", ""},
-             {"Dad", "Let's take a taxi to the station.", "我们坐出租车去车站吧。", "take a taxi"},
+             {"Dad", "Let's take a taxi to the station.", "我们坐出租车去车站吧。", "take a taxi",
+              "坐出租车"},
              {"Amy", "Here is my ticket.", "这是我的车票。", ""},
              {"Ben", "Look at the map. We are here.", "看地图。我们在这儿。", ""},
              {"Amy", "Excuse me, where is the museum?", "打扰一下，博物馆在哪里？", ""},
@@ -143,7 +145,8 @@ const std::vector<UnitText>& unitTexts() {
              {"Amy", "How did you go to school?", "您怎么去上学？", ""},
              {"Grandpa", "I walked to school every day.", "我每天走路上学。", ""},
              {"Amy", "Now we can go to school by bus.", "现在我们可以坐公共汽车上学。", ""},
-             {"Tom", "Before, I was short. Now I'm tall.", "以前我很矮。现在我很高。", "Now I'm tall"},
+             {"Tom", "Before, I was short. Now I'm tall.", "以前我很矮。现在我很高。", "Now I'm tall",
+              "现在我很高"},
              {"Lily", "Before, I couldn't ride a bike.", "以前我不会骑自行车。", ""},
              {"Lily", "Now I ride my bike to the park.", "现在我骑自行车去公园。", ""},
              {"Ben", "There was a small library.", "以前有一个小图书馆。", ""},
@@ -172,13 +175,13 @@ const std::vector<UnitText>& unitTexts() {
           {"different", "不同的"}}},
         {{
              {"Miss Green", "Today we are going to the zoo.", "今天我们要去动物园。", ""},
-             {"Children", "Hooray!", "", ""},
+             {"Children", "Hooray!", "好哇！", ""},
              {"Tom", "How do we go there?", "我们怎么去那里？", ""},
              {"Miss Green", "By bus. Please sit down.", "坐公共汽车。请坐好。", ""},
              {"Amy", "Look at the elephant. It has a long nose.", "看那头大象。它有长长的鼻子。", ""},
              {"Ben", "The giraffe has a long neck.", "长颈鹿有长长的脖子。", ""},
              {"Lily", "The monkeys are jumping and climbing.", "猴子们在又跳又爬。", ""},
-             {"Tom", "The panda is eating bamboo.", "熊猫在吃竹子。", "eating bamboo"},
+             {"Tom", "The panda is eating bamboo.", "熊猫在吃竹子。", "eating bamboo", "在吃竹子"},
              {"Amy", "Before, there was no panda here.", "以前这里没有熊猫。", ""},
              {"Keeper", "Please don't feed the animals.", "请不要给动物喂食。", ""},
              {"Ben", "Sorry. I won't.", "对不起，我不会了。", ""},
@@ -208,6 +211,9 @@ const std::vector<UnitText>& unitTexts() {
 
 const char* const kLeftSections[] = {"Let's talk", "Let's learn", "Let's chant", "Read and say",
                                      "Story time"};
+// Only the third left section ("Let's chant") is a region.
+const char* const kLeftSectionsChinese[] = {"我们来说", "我们来学", "我们来说唱", "读一读，说一说",
+                                            "故事时间"};
 const char* const kRightSections[] = {"Let's play", "Listen and say", "Let's sing", "Read and write",
                                       "Let's check"};
 
@@ -254,6 +260,7 @@ std::vector<SpreadPlan> bookPlan() {
             left.headingChinese = headingChinese;
             left.section = kLeftSections[s];
             left.sectionIsRegion = s == 2;
+            left.sectionChinese = kLeftSectionsChinese[s];
             PagePlan right;
             right.number = spread.page + 1;
             right.scene = unit.scene;
@@ -303,6 +310,8 @@ std::vector<SpreadPlan> bookPlan() {
     last.left.headingIsRegion = true;
     last.left.headingChinese = "再见！";
     last.left.section = "Look back";
+    // Outside the drills' pages, a region without Chinese: no marker shows on it.
+    last.left.sectionIsRegion = true;
     last.left.lines = {{"Miss Green", "You did a great job this term!", "这学期你们表现很棒！", ""},
                        {"Amy", "I can say hello in English.", "我会用英语打招呼了。", ""}};
     last.right.number = 73;

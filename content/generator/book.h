@@ -13,8 +13,9 @@ enum class Scene { School = 0, Body = 1, Park = 2, Travel = 3, ThenNow = 4, Zoo 
 struct Line {
     std::string speaker;
     std::string english;
-    std::string chinese; // may be empty: the region then has no translation
-    std::string keyword; // a part of english that gets a region of its own (overlapping the line's)
+    std::string chinese; // empty only on the closing page: a drill's 看中找英 would show nothing
+    std::string keyword; // a part of english that gets a region of its own, inside the line's
+    std::string keywordChinese = {}; // the keyword's translation; lines without a keyword leave it out
 };
 
 struct Word {
@@ -29,10 +30,11 @@ struct PagePlan {
     std::string heading; // unit heading shown at the top, e.g. "Unit 1  Hello, friends!"
     bool headingIsRegion = false;
     std::string headingChinese;
-    std::string section;          // "Let's talk", "Let's learn", ...
-    bool sectionIsRegion = false; // a region with empty Chinese
-    std::vector<Line> lines;      // dialogue boxes
-    std::vector<Word> words;      // word-list pages
+    std::string section; // "Let's talk", "Let's learn", ...
+    bool sectionIsRegion = false;
+    std::string sectionChinese; // the section region's translation; none on the closing page
+    std::vector<Line> lines;    // dialogue boxes
+    std::vector<Word> words;    // word-list pages
 };
 
 struct SpreadPlan {

@@ -507,7 +507,7 @@ class SpreadPainter {
         p.setPen(m_colour.darker(130));
         p.drawText(pill, Qt::AlignCenter, q(page.section));
         if (page.sectionIsRegion) {
-            addRegion(pill.adjusted(-2, -2, 2, 2), page.section, "");
+            addRegion(pill.adjusted(-2, -2, 2, 2), page.section, page.sectionChinese);
         }
         if (!page.words.empty()) {
             drawWords(p, page, x0);
@@ -571,7 +571,8 @@ class SpreadPainter {
         for (int i = 0; i < rows.size(); ++i) {
             p.drawText(QPointF(box.left() + padding + speakerWidth, baseline0 + i * rowHeight), rows[i]);
         }
-        addRegion(box, line.english, line.chinese);
+        // The keyword's region lies inside the line's and takes the lower ID: a click held by both goes to
+        // the lower ID, so both stay clickable, the line's everywhere around the keyword.
         if (!line.keyword.empty()) {
             const QString key = q(line.keyword);
             for (int i = 0; i < rows.size(); ++i) {
@@ -583,10 +584,11 @@ class SpreadPainter {
                     box.left() + padding + speakerWidth + textMetrics.horizontalAdvance(rows[i].left(at));
                 const QRect keyRect(kx - 4, box.top() + 8 + i * rowHeight,
                                     textMetrics.horizontalAdvance(key) + 8, rowHeight + 6);
-                addRegion(keyRect, line.keyword, "");
+                addRegion(keyRect, line.keyword, line.keywordChinese);
                 break;
             }
         }
+        addRegion(box, line.english, line.chinese);
         return box.bottom() + 1;
     }
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <functional>
 
 namespace zorvel::content {
@@ -319,7 +320,22 @@ QImage coverPanel() {
     return image;
 }
 
-QImage helpPicture(const QImage& page) {
+// The help picture shows the tool with this row of the page selected: the markers and the frame around
+// its box, its texts in the input panel.
+const char* const kHelpSentence = "Good morning, boys and girls.";
+constexpr std::size_t kHelpListRows = 3;
+
+// Empty when the page has no region kHelpSentence among its first kHelpListRows rows.
+QImage helpPicture(const QImage& page, const std::vector<RegionRecord>& regions) {
+    const std::size_t listed = std::min(regions.size(), kHelpListRows);
+    std::size_t selected = 0;
+    while (selected < listed && regions[selected].english != kHelpSentence) {
+        ++selected;
+    }
+    if (selected == listed) {
+        return {};
+    }
+    const RegionRecord& sentence = regions[selected];
     QImage image(1004, 774, QImage::Format_ARGB32);
     image.fill(QColor(246, 248, 240));
     QPainter p(&image);
@@ -334,42 +350,63 @@ QImage helpPicture(const QImage& page) {
     p.setPen(QPen(QColor(80, 80, 80), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(pageBox);
-    // corner markers around the first line's box, the frame between them and the input panel below
-    // (the page box shows the 1404 x 1007 spread at 660 x 448)
-    const QRectF frame(50, 301, 266, 50);
-    auto markerBox = [&](QPointF at, const QString& text) {
-        p.setPen(QPen(QColor(200, 40, 40), 1.5));
-        p.setBrush(QColor(255, 236, 120));
-        p.drawRect(QRectF(at, QSizeF(25, 22)));
-        fitText(p, QRectF(at, QSizeF(25, 22)), text, 11, true, QColor(160, 30, 30));
+    // The corner markers around the sentence's box, the frame between them and the input panel, drawn
+    // as the tool draws and places them (its form's sizes and places), at the miniature's scale: the
+    // page box's client pixels times kMini.
+    constexpr double kMini = 2.0 / 3;
+    auto mini = [&](QPointF origin, double x, double y, double w, double h) {
+        return QRectF(origin.x() + x * kMini, origin.y() + y * kMini, w * kMini, h * kMini);
     };
-    p.setPen(QPen(QColor(230, 30, 30), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame);
-    markerBox(frame.topLeft() - QPointF(25, 22), QStringLiteral("左上"));
-    markerBox(frame.bottomRight(), QStringLiteral("右下"));
-    const double px = 250;
-    const double py = 378;
+    // (X1, Y1) is the top-left marker's bottom-right corner, (X2, Y2) the bottom-right marker's top-left.
+    const QPointF topLeft = mini(pageBox.topLeft(), sentence.x1, sentence.y1, 0, 0).topLeft();
+    const QPointF bottomRight = mini(pageBox.topLeft(), sentence.x2, sentence.y2, 0, 0).topLeft();
+    auto markerBox = [&](const QRectF& box, const QString& text) {
+        p.fillRect(box, QColor(0, 0, 128));
+        p.fillRect(box.adjusted(3, 3, -3, -3), QColor(255, 255, 0));
+        fitText(p, box.adjusted(3, 3, -3, -3), text, 11, false, Qt::black);
+    };
+    // The frame: four black lines two pixels thick, the top and left ones starting at (X1, Y1), the
+    // bottom and right ones on Y2 and X2, where the bottom-right marker begins.
+    const double frameWidth = bottomRight.x() - topLeft.x();
+    const double frameHeight = bottomRight.y() - topLeft.y();
+    p.fillRect(QRectF(topLeft.x(), topLeft.y(), frameWidth, 2), Qt::black);
+    p.fillRect(QRectF(topLeft.x(), bottomRight.y(), frameWidth, 2), Qt::black);
+    p.fillRect(QRectF(topLeft.x(), topLeft.y(), 2, frameHeight), Qt::black);
+    p.fillRect(QRectF(bottomRight.x(), topLeft.y(), 2, frameHeight), Qt::black);
+    // Unticked, 输入框跟随 puts the panel into the wide strip at (85, 610) over the foot of the page.
+    const QRectF strip = mini(pageBox.topLeft(), 85, 610, 784, 63).intersected(pageBox);
+    p.setPen(QPen(QColor(0, 0, 128), 2, Qt::DashLine));
+    p.setBrush(QColor(240, 240, 240, 200));
+    p.drawRect(strip.adjusted(1, 1, -1, -1));
+    fitText(p, strip, QStringLiteral("不勾选“输入框跟随”时，输入框移到这里"), 14, true, QColor(0, 0, 128));
+    // Ticked, the panel follows the bottom-right marker: 304 to its left, 3 below its top.
+    const QPointF panel(bottomRight.x() - 304 * kMini, bottomRight.y() + 3 * kMini);
     p.setPen(QPen(QColor(90, 90, 90), 1));
     p.setBrush(QColor(240, 240, 240));
-    p.drawRect(QRectF(px, py, 262, 40));
+    p.drawRect(mini(panel, 0, 0, 392, 59));
+    const QRectF english = mini(panel, 36, 6, 227, 23);
+    const QRectF chinese = mini(panel, 36, 30, 227, 23);
+    const QRectF pageCombo = mini(panel, 269, 31, 70, 23);
+    const QRectF add = mini(panel, 350, 5, 35, 20);
+    const QRectF modify = mini(panel, 350, 32, 35, 20);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(px + 24, py + 4, 150, 14));
-    p.drawRect(QRectF(px + 24, py + 22, 150, 14));
-    fitText(p, QRectF(px + 2, py + 4, 22, 14), QStringLiteral("英文"), 10, false, kInk);
-    fitText(p, QRectF(px + 2, py + 22, 22, 14), QStringLiteral("中文"), 10, false, kInk);
-    fitText(p, QRectF(px + 26, py + 4, 146, 14), QStringLiteral("Good morning, boys and girls."), 10, false,
-            kInk);
-    fitText(p, QRectF(px + 26, py + 22, 146, 14), QStringLiteral("早上好，孩子们。"), 10, false, kInk);
-    fitText(p, QRectF(px + 178, py + 2, 36, 14), QStringLiteral("页码"), 10, false, kInk);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(px + 178, py + 20, 44, 16));
-    fitText(p, QRectF(px + 178, py + 20, 44, 16), QStringLiteral("2 ▾"), 10, false, kInk);
+    p.drawRect(english);
+    p.drawRect(chinese);
+    p.drawRect(pageCombo);
+    fitText(p, mini(panel, 4, 10, 29, 19), QStringLiteral("英文"), 10, false, kInk);
+    fitText(p, mini(panel, 4, 32, 29, 19), QStringLiteral("中文"), 10, false, kInk);
+    fitText(p, english.adjusted(2, 0, -2, 0), QString::fromStdString(sentence.english), 10, false, kInk);
+    fitText(p, chinese.adjusted(2, 0, -2, 0), QString::fromStdString(sentence.chinese), 10, false, kInk);
+    fitText(p, mini(panel, 270, 11, 30, 15), QStringLiteral("页码"), 10, false, kInk);
+    fitText(p, pageCombo, QStringLiteral("2 ▾"), 10, false, kInk);
     p.setBrush(QColor(225, 232, 245));
-    p.drawRoundedRect(QRectF(px + 228, py + 3, 30, 15), 3, 3);
-    p.drawRoundedRect(QRectF(px + 228, py + 21, 30, 15), 3, 3);
-    fitText(p, QRectF(px + 228, py + 3, 30, 15), QStringLiteral("添加"), 10, false, kInk);
-    fitText(p, QRectF(px + 228, py + 21, 30, 15), QStringLiteral("修改"), 10, false, kInk);
+    p.drawRoundedRect(add, 3, 3);
+    p.drawRoundedRect(modify, 3, 3);
+    fitText(p, add, QStringLiteral("添加"), 10, false, kInk);
+    fitText(p, modify, QStringLiteral("修改"), 10, false, kInk);
+    markerBox(QRectF(topLeft - QPointF(37 * kMini, 33 * kMini), QSizeF(37 * kMini, 33 * kMini)),
+              QStringLiteral("左上"));
+    markerBox(QRectF(bottomRight, QSizeF(37 * kMini, 33 * kMini)), QStringLiteral("右下"));
     // exit and about buttons on the page
     const QImage exitButton = toolButton(true);
     const QImage aboutButton = toolButton(false);
@@ -389,20 +426,26 @@ QImage helpPicture(const QImage& page) {
         fitText(p, QRectF(hx, 478, widths[i], 14), QString::fromUtf8(headers[i]), 9, false, kInk);
         hx += widths[i];
     }
-    const char* const rows[3][8] = {
-        {"1", "2", "Good morning, boys and girls.", "早上好，孩子们。", "39", "417", "435", "486"},
-        {"2", "2", "Good morning, Miss Green.", "早上好，格林老师。", "76", "505", "399", "574"},
-        {"3", "2", "Hi! I'm Amy. What's your name?", "嗨！我是埃米。你叫什么名字？", "534", "417", "932",
-         "460"}};
-    for (int r = 0; r < 3; ++r) {
-        if (r == 0) {
+    // The page's first rows; the page's rows come first in the table, so their IDs count from 1.
+    auto rowTop = [](std::size_t row) { return 493.0 + static_cast<double>(row) * 16; };
+    for (std::size_t r = 0; r < listed; ++r) {
+        const RegionRecord& region = regions[r];
+        if (r == selected) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(190, 215, 245));
-            p.drawRect(QRectF(25, 493 + r * 16, 476, 15));
+            p.drawRect(QRectF(25, rowTop(r), 476, 15));
         }
+        const std::string cells[8] = {std::to_string(r + 1),
+                                      std::to_string(region.page),
+                                      region.english,
+                                      region.chinese,
+                                      std::to_string(region.x1),
+                                      std::to_string(region.y1),
+                                      std::to_string(region.x2),
+                                      std::to_string(region.y2)};
         double x = 26;
         for (int i = 0; i < 8; ++i) {
-            fitText(p, QRectF(x, 493 + r * 16, widths[i], 15), QString::fromUtf8(rows[r][i]), 9, false, kInk);
+            fitText(p, QRectF(x, rowTop(r), widths[i], 15), QString::fromStdString(cells[i]), 9, false, kInk);
             x += widths[i];
         }
     }
@@ -423,15 +466,18 @@ QImage helpPicture(const QImage& page) {
         const char* text;
     };
     const Caption captions[] = {
-        {QPointF(38, 290), QRectF(730, 20, 262, 78), "① 拖动“左上”“右下”两个方块，红框框住一句英文"},
-        {QPointF(px + 174, py + 11), QRectF(730, 108, 262, 78), "② 输入英文和中文，按“添加”保存为一条点读"},
-        {QPointF(px + 222, py + 28), QRectF(730, 196, 262, 64), "③ 在“页码”中选择要制作的课文页"},
-        {QPointF(200, 500), QRectF(730, 270, 262, 92),
+        {topLeft - QPointF(37 * kMini / 2, 33 * kMini), QRectF(730, 20, 262, 78),
+         "① 拖动“左上”“右下”两个方块，黑线框住一句英文"},
+        {QPointF(add.right(), add.center().y()), QRectF(730, 108, 262, 78),
+         "② 输入英文和中文，按“添加”保存为一条点读"},
+        {QPointF(pageCombo.center().x(), pageCombo.bottom()), QRectF(730, 196, 262, 64),
+         "③ 在“页码”中选择要制作的课文页"},
+        {QPointF(200, rowTop(selected) + 7), QRectF(730, 270, 262, 92),
          "④ 在列表中选中一行，方块和文字随之载入；改好位置和文字后按“修改”"},
         {QPointF(300, 540), QRectF(730, 372, 262, 78), "⑤ 在列表上按鼠标右键，可删除选中的一行"},
         {QPointF(560, 512), QRectF(730, 460, 262, 64), "⑥ “定位框复位”把两个方块放回原处"},
         {QPointF(526, 488), QRectF(730, 534, 262, 92),
-         "⑦ 勾选“输入框跟随”，输入框随“右下”方块移动；不勾选则停在原处"},
+         "⑦ 勾选“输入框跟随”，输入框随“右下”方块移动；不勾选则移到页面底部的宽条"},
     };
     for (const Caption& c : captions) {
         p.setPen(QPen(QColor(220, 60, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
@@ -511,12 +557,12 @@ std::vector<std::uint8_t> markImageGroup() {
 }
 
 bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,
-                       std::vector<std::string>& names) {
+                       const std::vector<RegionRecord>& pageRegions, std::vector<std::string>& names) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     auto png = [&](const std::string& name, const QImage& image) {
         names.push_back(name);
-        return writePng(folder / name, toRgba(image));
+        return !image.isNull() && writePng(folder / name, toRgba(image));
     };
     bool ok = writeGif(folder / "splash.gif", toRgb(splash()));
     names.push_back("splash.gif");
@@ -556,7 +602,7 @@ bool writeFormPictures(const std::filesystem::path& folder, const QImage& page,
     ok = ok && png("promo_wechat.png", wechatCard());
     ok = ok && png("tool_exit.png", toolButton(true));
     ok = ok && png("tool_about.png", toolButton(false));
-    ok = ok && png("help.png", helpPicture(page));
+    ok = ok && png("help.png", helpPicture(page, pageRegions));
     return ok;
 }
 

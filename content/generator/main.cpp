@@ -16,11 +16,13 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <iterator>
 #include <map>
 #include <thread>
 
@@ -261,7 +263,10 @@ int run(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> names;
-    if (!writeFormPictures(options.forms, page2, names)) {
+    std::vector<RegionRecord> page2Regions;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(page2Regions),
+                 [](const RegionRecord& r) { return r.page == 2; });
+    if (!writeFormPictures(options.forms, page2, page2Regions, names)) {
         std::fprintf(stderr, "form pictures failed after %zu\n", names.size());
         return 1;
     }

@@ -2,6 +2,8 @@
 
 #include "content_support.h"
 
+#include "tests/support/uncovered_point.h"
+
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -120,6 +122,41 @@ TEST_F(ContentDatabaseRows, everyRegion_liesInsideThePageBoxWithWellFormedTimes)
     EXPECT_GT(emptyChinese, 0);
     for (int page = 2; page <= 72; page += 2) {
         EXPECT_GE(perPage[page], page <= 68 ? 4 : 1) << "page " << page;
+    }
+}
+
+// A drill asks every region of its page and ends only when each has been clicked: a region lying wholly
+// under one of a lower ID never gets a click, and one without Chinese leaves 看中找英's prompt empty.
+TEST_F(ContentDatabaseRows, everyRegionOfADrillPage_canBeClickedAndHasItsChinese) {
+    sqlite3_stmt* raw = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db(),
+                                 "SELECT 课文页码, ID, X1, Y1, X2, Y2, 中文, 英文 FROM 点读_听英点英_表 "
+                                 "WHERE 课文页码 BETWEEN 2 AND 68 ORDER BY 课文页码, ID",
+                                 -1, &raw, nullptr),
+              SQLITE_OK);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    struct Region {
+        std::string id;
+        std::string english;
+        bool hasChinese = false;
+    };
+    std::map<int, std::vector<RegionRect>> rects;
+    std::map<int, std::vector<Region>> regions;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const int page = sqlite3_column_int(raw, 0);
+        rects[page].push_back({sqlite3_column_int(raw, 2), sqlite3_column_int(raw, 3),
+                               sqlite3_column_int(raw, 4), sqlite3_column_int(raw, 5)});
+        regions[page].push_back({columnText(raw, 1), columnText(raw, 7), !columnText(raw, 6).empty()});
+    }
+    EXPECT_EQ(regions.size(), 34u) << "every drill page has regions";
+    for (const auto& [page, onPage] : regions) {
+        for (std::size_t i = 0; i < onPage.size(); ++i) {
+            const std::string where =
+                "page " + std::to_string(page) + ", ID " + onPage[i].id + " \"" + onPage[i].english + "\"";
+            EXPECT_TRUE(zorvel::testing::uncoveredPoint(rects[page], i).has_value())
+                << where << " lies under a region of a lower ID";
+            EXPECT_TRUE(onPage[i].hasChinese) << where << " has no Chinese";
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace zorvel::content_test {
@@ -170,6 +172,62 @@ TEST(ContentFormPictures, seam_isBasedOnTheSeamGrey) {
     ASSERT_EQ(seam.size(), QSize(17, 668));
     EXPECT_EQ(seam.pixel(0, 300), qRgb(236, 236, 232));
     EXPECT_EQ(seam.pixel(16, 300), qRgb(236, 236, 232));
+}
+
+// The help picture shows the tool's page box at two thirds of its size from (24, 24), with page 2's row
+// "Good morning, boys and girls." selected. What it draws there must be what the tool does: the frame
+// between the markers is four black lines two pixels thick along the row's rectangle, and unticking
+// 输入框跟随 sends the input panel to the wide strip at (85, 610), 784 x 63, over the foot of the page.
+TEST(ContentFormPictures, helpPicture_drawsTheFrameAndTheUntickedPanelWhereTheToolDoes) {
+    const QImage help(QStringLiteral(":/forms/help.png"));
+    ASSERT_EQ(help.size(), QSize(1004, 774));
+    auto shown = [](double client) { return 24 + client * 2 / 3; };
+    // The pixel row or column that a two-pixel line starting at a covers whole.
+    auto within = [](double a) { return static_cast<int>(std::floor(a)) + 1; };
+
+    auto db = openContent(std::string("kbm507trqe,"));
+    ASSERT_TRUE(db.has_value());
+    sqlite3_stmt* raw = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db->get(),
+                                 "SELECT X1, Y1, X2, Y2 FROM 点读_听英点英_表 WHERE 课文页码 = 2 AND "
+                                 "英文 = 'Good morning, boys and girls.'",
+                                 -1, &raw, nullptr),
+              SQLITE_OK);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    ASSERT_EQ(sqlite3_step(raw), SQLITE_ROW);
+    const double x1 = shown(sqlite3_column_int(raw, 0)), y1 = shown(sqlite3_column_int(raw, 1));
+    const double x2 = shown(sqlite3_column_int(raw, 2)), y2 = shown(sqlite3_column_int(raw, 3));
+
+    auto black = [&](int x, int y) {
+        const QColor c = help.pixelColor(x, y);
+        return c.red() < 60 && c.green() < 60 && c.blue() < 60;
+    };
+    int notBlack = 0;
+    for (int x = within(x1); x < static_cast<int>(x2); ++x)
+        notBlack += !black(x, within(y1)) + !black(x, within(y2));
+    for (int y = within(y1); y < static_cast<int>(y2); ++y)
+        notBlack += !black(within(x1), y) + !black(within(x2), y);
+    EXPECT_EQ(notBlack, 0) << "the frame between (" << x1 << ", " << y1 << ") and (" << x2 << ", " << y2
+                           << ")";
+
+    // The strip's outline: a dashed line in the navy of the markers' frames.
+    auto navy = [&](int x, int y) {
+        const QColor c = help.pixelColor(x, y);
+        return c.blue() > 90 && c.red() < 60 && c.green() < 60;
+    };
+    const int top = within(shown(610)), left = within(shown(85));
+    const int right = static_cast<int>(shown(85 + 784)),
+              bottom = std::min(472, static_cast<int>(shown(610 + 63)));
+    int alongTop = 0, aboveTop = 0, alongLeft = 0;
+    for (int x = left; x < right; ++x) {
+        alongTop += navy(x, top);
+        aboveTop += navy(x, top - 3);
+    }
+    for (int y = top; y < bottom; ++y)
+        alongLeft += navy(left, y);
+    EXPECT_GT(alongTop, (right - left) / 2) << "the strip's top edge at " << top;
+    EXPECT_GT(alongLeft, (bottom - top) / 2) << "the strip's left edge at " << left;
+    EXPECT_EQ(aboveTop, 0);
 }
 
 } // namespace
