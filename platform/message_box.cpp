@@ -1,8 +1,11 @@
 #include "platform/message_box.h"
 
 #include "platform/qt_text.h"
+#include "platform/window_lifetime.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
 
 #include <utility>
@@ -44,6 +47,8 @@ Text defaultMessageTitle() {
 
 MessageAnswer showMessage(const Text& text, MessageButtons buttons, const Text& title) {
     MessageRequest request{text, title.empty() ? defaultMessageTitle() : title, buttons};
+    // The box runs a nested loop; so does what stands in for it, as far as closing windows are concerned.
+    const NestedLoopScope nested;
     if (const auto& presenter = installedPresenter()) return presenter(request);
     return showDialog(request);
 }
@@ -56,6 +61,8 @@ ScopedFakeMessages::ScopedFakeMessages() {
     m_previous = setMessagePresenter([this](const MessageRequest& request) {
         m_shown.push_back(request);
         if (m_onShow) m_onShow(request);
+        // A real box runs a nested loop, which lets objects given to deleteLater meanwhile go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (request.buttons == MessageButtons::YesNo)
             return m_answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
         return MessageAnswer::Ok;

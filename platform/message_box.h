@@ -13,7 +13,8 @@ namespace zorvel {
 enum class MessageButtons { Ok = 0, YesNo = 4 };
 enum class MessageAnswer { Ok = 1, Yes = 6, No = 7 };
 
-// Shows the box and returns the button pressed. Closing a Yes/No box any other way answers No.
+// Shows the box and returns the button pressed. Closing a Yes/No box any other way answers No. The box
+// runs a nested loop (window_lifetime.h): the caller's window may have begun to close when it returns.
 MessageAnswer showMessage(const Text& text, MessageButtons buttons = MessageButtons::Ok,
                           const Text& title = {});
 
@@ -29,7 +30,8 @@ using MessagePresenter = std::function<MessageAnswer(const MessageRequest&)>;
 // Replaces what shows the boxes; an empty presenter restores the real dialog. Returns the previous one.
 MessagePresenter setMessagePresenter(MessagePresenter presenter);
 
-// For tests: records every box instead of showing it and answers with m_answer (Yes/No boxes) or Ok.
+// For tests: records every box instead of showing it and answers with m_answer (Yes/No boxes) or Ok. Like
+// the real box's loop, it lets the objects given to deleteLater while it "shows" go before it returns.
 class ScopedFakeMessages {
   public:
     ScopedFakeMessages();

@@ -1,5 +1,7 @@
 #include "platform/mouse_move.h"
 
+#include "platform/window_lifetime.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -14,12 +16,13 @@ namespace {
 class MoveLoop : public QObject {
   public:
     MoveLoop(QWidget* control, const QPoint& pressedAt)
-        : m_control(control), m_grab(pressedAt - control->mapToGlobal(QPoint(0, 0))),
-          m_start(control->pos()) {
+        : m_control(control), m_window(control->window()),
+          m_grab(pressedAt - control->mapToGlobal(QPoint(0, 0))), m_start(control->pos()) {
         connect(control, &QObject::destroyed, &m_loop, &QEventLoop::quit);
     }
 
     void run() {
+        const NestedLoopScope nested;
         qApp->installEventFilter(this);
         m_loop.exec();
         qApp->removeEventFilter(this);
@@ -30,6 +33,10 @@ class MoveLoop : public QObject {
         // Taken where widgets receive them: the window below still keeps its own account of the buttons.
         if (!watched->isWidgetType()) return false;
         switch (event->type()) {
+        case QEvent::Hide:
+            // The control's window closing (or going out of sight) ends the move where it stands.
+            if (watched == m_window) finish();
+            return false;
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (!(mouse->buttons() & Qt::LeftButton)) {
@@ -71,6 +78,7 @@ class MoveLoop : public QObject {
     void finish() { m_loop.quit(); }
 
     QPointer<QWidget> m_control;
+    QPointer<QWidget> m_window;
     QPoint m_grab; // the pressed point, in control pixels
     QPoint m_start;
     QEventLoop m_loop;
@@ -78,10 +86,14 @@ class MoveLoop : public QObject {
 
 } // namespace
 
-void moveWithMouse(QWidget* control, const QPoint& pressedAt) {
-    if (!control) return;
-    MoveLoop loop(control, pressedAt);
-    loop.run();
+bool moveWithMouse(QWidget* control, const QPoint& pressedAt) {
+    if (!control) return false;
+    const QPointer<QWidget> watched(control);
+    {
+        MoveLoop loop(control, pressedAt);
+        loop.run();
+    }
+    return watched && !windowClosing(*watched);
 }
 
 } // namespace zorvel

@@ -11,8 +11,10 @@ class QWidget;
 namespace zorvel {
 
 // pressedAt: the screen point of the press that starts the move. Returns once the left button is released
-// (or found up on a mouse move), Escape is pressed (the control goes back to where it was), or the control
-// is destroyed. Window thread only.
-void moveWithMouse(QWidget* control, const QPoint& pressedAt);
+// (or found up on a mouse move), Escape is pressed (the control goes back to where it was), the control's
+// window hides or closes, or the control is destroyed. The loop is a nested loop (window_lifetime.h).
+// True when the control's window goes on; false when it has begun to close (or the control is gone), and
+// then the caller returns without touching it. Window thread only.
+bool moveWithMouse(QWidget* control, const QPoint& pressedAt);
 
 } // namespace zorvel

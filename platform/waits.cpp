@@ -1,5 +1,9 @@
 #include "platform/waits.h"
 
+#include "platform/window_lifetime.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -12,22 +16,45 @@ namespace {
 
 class SystemWaits : public Waits {
   public:
-    void blockingSleep(int milliseconds) override { zorvel::blockingSleep(milliseconds); }
-    void waitProcessingEvents(int milliseconds) override { zorvel::waitProcessingEvents(milliseconds); }
     std::uint32_t millisecondTick() const override { return zorvel::millisecondTick(); }
+
+  protected:
+    void sleepFor(int milliseconds) override {
+        if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    void handleEventsFor(int milliseconds) override {
+        if (milliseconds <= 0) return;
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::AllEvents);
+    }
 };
 
 } // namespace
 
+void Waits::blockingSleep(int milliseconds) {
+    paintPendingChanges();
+    sleepFor(milliseconds);
+}
+
+void Waits::waitProcessingEvents(int milliseconds) {
+    const NestedLoopScope nested;
+    handleEventsFor(milliseconds);
+}
+
 void blockingSleep(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    systemWaits().blockingSleep(milliseconds);
 }
 
 void waitProcessingEvents(int milliseconds) {
-    if (milliseconds <= 0) return;
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::AllEvents);
+    systemWaits().waitProcessingEvents(milliseconds);
+}
+
+void paintPendingChanges() {
+    if (!QCoreApplication::instance()) return;
+    // A changed widget asks its window for a repaint with a posted update request; sending just those
+    // paints the changed parts and flushes them to the screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 std::uint32_t millisecondTick() {

@@ -9,6 +9,7 @@
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
+#include "player/window/player_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -44,12 +45,25 @@ int main(int argc, char* argv[]) {
                 releaseEmbeddedPageArchive();
             });
         };
-        openSplashWindow(globals,
-                         SplashHooks{.startUnpack = startUnpack, .wait = {}, .openPlayerWindow = {}});
+        bool playerWindowOpened = false;
+        const auto openMainWindow = [&globals, &playerWindowOpened] {
+            playerWindowOpened = true;
+            openPlayerWindow(globals);
+        };
+        openSplashWindow(
+            globals, SplashHooks{.startUnpack = startUnpack, .wait = {}, .openPlayerWindow = openMainWindow});
         QTimer::singleShot(0, [] { reportReadyForInput(); });
         exitCode = app.exec();
         // Windows still open (the loop was ended from outside) go before the globals they use.
         deleteOpenWindows();
+        // Asked to end during the splash: no PlayerWindow closed, so nothing has started the clean-up of
+        // book_pic, and the page it would remember was never read. Once the unpack has written its last
+        // image, the clean-up empties the folder as after any other run.
+        if (!playerWindowOpened) {
+            unpack.join();
+            if (ProgramStarter* programs = globals.devices.programs)
+                programs->startCleanupProcess(runDirectory());
+        }
     }
     freePlayerGlobals(globals);
     return exitCode;

@@ -6,6 +6,7 @@
 #include "platform/control_events.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
+#include "platform/window_lifetime.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -110,6 +111,7 @@ void openHelpWindow() {
     HelpWindow window;
     onHelpWindowCreated(window);
     window.setWindowModality(Qt::ApplicationModal);
+    const NestedLoopScope nested;
     window.exec();
 }
 

@@ -63,7 +63,8 @@ void placeLine(QWidget* line, int left, int top, int width, int height) {
 
 void pressMarker(AuthoringWindow& window, DragMode mode, ControlName marker, const QPoint& pressedAt) {
     window.globals().dragMode = mode;
-    moveWithMouse(window.control(marker), pressedAt);
+    // The window may have begun to close during the move: it is then left alone.
+    if (!moveWithMouse(window.control(marker), pressedAt)) return;
     window.dragTimer().setPeriod(kDragTimerPeriod);
 }
 

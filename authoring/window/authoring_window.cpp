@@ -54,7 +54,8 @@ AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned 
                                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals), m_pageArchive(pageArchive),
       m_balloonTip(QPixmap(QString::fromUtf8(kToolBalloonIcon))),
-      m_dragTimer(kDragTimerPeriod) { // it ticks from the moment the window is created
+      m_dragTimer(kDragTimerPeriod), // it ticks from the moment the window is created
+      m_lifetime(this, [this] { onAuthoringWindowDestroying(*this); }) {
     setObjectName(QStringLiteral("AuthoringWindow"));
     setWindowTitle(qtUtf8("点读制作"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,7 +88,7 @@ AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned 
 }
 
 AuthoringWindow::~AuthoringWindow() {
-    onAuthoringWindowDestroying(*this);
+    m_lifetime.runClosingSteps();
     setPageImageFallback({}); // the archive need not outlive the window
 }
 

@@ -7,6 +7,7 @@
 #include "platform/balloon_tip.h"
 #include "platform/form.h"
 #include "platform/form_timer.h"
+#include "platform/window_lifetime.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -29,7 +30,9 @@ class AuthoringWindow : public QWidget {
   public:
     // Builds the form, centred on the screen, and connects every handler. pageArchive: the page archive
     // the program carries (ZIP压缩1 unpacks it); it must outlive the window. The window deletes itself when
-    // it closes; its destruction, however it comes about, runs onAuthoringWindowDestroying.
+    // it closes. onAuthoringWindowDestroying runs once: when it closes or, deleted without being closed,
+    // when it is destroyed. A close during a nested loop of one of its handlers defers the deletion until
+    // that handler has returned (window_lifetime.h).
     AuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive,
                     QWidget* parent = nullptr);
     ~AuthoringWindow() override;
@@ -64,6 +67,7 @@ class AuthoringWindow : public QWidget {
     QAction* m_aboutAction = nullptr;
     QAction* m_exitAction = nullptr;
     Form m_form;
+    WindowLifetime m_lifetime;
 };
 
 // The created event, in this order: top edge to 0, the page archive unpacked (to its end, before any

@@ -1,15 +1,27 @@
 #include "platform/fakes/waits_fake.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <string>
 #include <utility>
 
 namespace zorvel {
 
+namespace {
+
+// What a nested event loop does between two events: the objects given to deleteLater go.
+void deletePostedDeletions() {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 void FakeWaits::at(std::uint64_t milliseconds, std::function<void()> input) {
     m_scheduled.emplace(milliseconds < m_now ? m_now : milliseconds, std::move(input));
 }
 
-void FakeWaits::blockingSleep(int milliseconds) {
+void FakeWaits::sleepFor(int milliseconds) {
     if (m_log) m_log->add("sleep " + std::to_string(milliseconds));
     if (milliseconds <= 0) return;
     m_now += static_cast<std::uint64_t>(milliseconds);
@@ -20,37 +32,39 @@ void FakeWaits::blockingSleep(int milliseconds) {
     }
 }
 
-void FakeWaits::waitProcessingEvents(int milliseconds) {
+void FakeWaits::handleEventsFor(int milliseconds) {
     if (m_log) m_log->add("wait " + std::to_string(milliseconds));
     if (milliseconds <= 0) return;
     const std::uint64_t end = m_now + static_cast<std::uint64_t>(milliseconds);
-    runDueUntil(end);
+    runDueUntil(end, true);
     if (end > m_now) m_now = end;
 }
 
 void FakeWaits::deliverQueuedInput() {
-    runDueUntil(m_now);
+    runDueUntil(m_now, false);
 }
 
-void FakeWaits::runQueued() {
+void FakeWaits::runQueued(bool nested) {
     // Each item is taken out before it runs: it may wait again (nested) and so come back here.
     while (!m_queued.empty()) {
         std::function<void()> input = std::move(m_queued.front());
         m_queued.erase(m_queued.begin());
         input();
+        if (nested) deletePostedDeletions();
     }
 }
 
-void FakeWaits::runDueUntil(std::uint64_t end) {
+void FakeWaits::runDueUntil(std::uint64_t end, bool nested) {
     // Queued input first: it arrived before anything still scheduled.
-    runQueued();
+    runQueued(nested);
     while (!m_scheduled.empty() && m_scheduled.begin()->first <= end) {
         const auto first = m_scheduled.begin();
         if (first->first > m_now) m_now = first->first;
         std::function<void()> input = std::move(first->second);
         m_scheduled.erase(first);
         input();
-        runQueued();
+        if (nested) deletePostedDeletions();
+        runQueued(nested);
     }
 }
 

@@ -2,7 +2,8 @@
 // Waits on virtual time. Nothing sleeps: a wait moves the clock on at once. Input is scheduled at a
 // virtual millisecond and is delivered the way the real waits deliver window events:
 //  - during waitProcessingEvents, everything due by the wait's end runs nested inside the wait, each at
-//    its own time (the clock stands at that time while it runs), then the wait goes on to its end;
+//    its own time (the clock stands at that time while it runs), then the wait goes on to its end; after
+//    each input the objects whose deletion was posted (deleteLater) go, as in a real nested loop;
 //  - during blockingSleep nothing runs: what falls due is queued, and runs at the next
 //    waitProcessingEvents or when the test calls deliverQueuedInput, as the event loop would after the
 //    handler has returned.
@@ -23,8 +24,6 @@ class FakeWaits : public Waits {
     explicit FakeWaits(CallLog* log = nullptr, std::uint64_t startMilliseconds = 0)
         : m_log(log), m_now(startMilliseconds) {}
 
-    void blockingSleep(int milliseconds) override;
-    void waitProcessingEvents(int milliseconds) override;
     // The virtual clock, wrapping at 2^32 as the system's tick count does.
     std::uint32_t millisecondTick() const override { return static_cast<std::uint32_t>(m_now); }
 
@@ -37,9 +36,13 @@ class FakeWaits : public Waits {
     // Scheduled input that has not run yet, queued or still ahead.
     std::size_t pendingInput() const { return m_queued.size() + m_scheduled.size(); }
 
+  protected:
+    void sleepFor(int milliseconds) override;
+    void handleEventsFor(int milliseconds) override;
+
   private:
-    void runQueued();
-    void runDueUntil(std::uint64_t end);
+    void runQueued(bool nested);
+    void runDueUntil(std::uint64_t end, bool nested);
 
     CallLog* m_log = nullptr;
     std::uint64_t m_now = 0;

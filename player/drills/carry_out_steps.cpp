@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
+#include "platform/window_lifetime.h"
 #include "player/choice_test/choice_test.h"
 #include "player/drills/drills.h"
 #include "player/reading/click_to_read.h"
@@ -132,9 +133,15 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     }
 }
 
-void carryOutSteps(PlayerWindow& window, const practice::Steps& steps) {
+bool carryOutStepWhileOpen(PlayerWindow& window, const practice::Step& step) {
+    carryOutStep(window, step);
+    return !windowClosing(window);
+}
+
+bool carryOutSteps(PlayerWindow& window, const practice::Steps& steps) {
     for (const practice::Step& step : steps)
-        carryOutStep(window, step);
+        if (!carryOutStepWhileOpen(window, step)) return false;
+    return true;
 }
 
 } // namespace zorvel

@@ -12,14 +12,19 @@ namespace zorvel {
 class PlayerWindow;
 
 void carryOutStep(PlayerWindow& window, const practice::Step& step);
-void carryOutSteps(PlayerWindow& window, const practice::Steps& steps);
+// A step that runs a nested loop (a processed wait, a message box, a routine that waits) may see the
+// window begin to close; the steps after it are then not carried out. False when that happened.
+bool carryOutStepWhileOpen(PlayerWindow& window, const practice::Step& step);
+bool carryOutSteps(PlayerWindow& window, const practice::Steps& steps);
 
 // A judgement with processed waits, carried out to its end: every batch is carried out, and the next
 // one is asked of resume(stage) against the program-wide variables as the nested handlers left them.
+// It ends early, touching nothing more, once the window has begun to close.
 template <typename Stage, typename Resume>
 void carryOutFeedback(PlayerWindow& window, practice::Feedback<Stage> feedback, Resume&& resume) {
     practice::runFeedback(
-        std::move(feedback), [&window](const practice::Step& step) { carryOutStep(window, step); },
+        std::move(feedback),
+        [&window](const practice::Step& step) { return carryOutStepWhileOpen(window, step); },
         std::forward<Resume>(resume));
 }
 

@@ -9,6 +9,7 @@
 #include "player/player_globals.h" // PlayerMode
 #include "player/window/player_controls.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace zorvel::practice {
@@ -86,12 +87,18 @@ template <typename Stage> struct Feedback {
 };
 
 // Runs a judgement to its end: carryOut(step) for every step, and resume(stage) for every further batch.
+// A carryOut that returns a bool ends the judgement where it returns false (its window has begun to close).
 // Safe to re-enter from a nested handler: each level keeps only its own batch.
 template <typename Stage, typename CarryOut, typename Resume>
 void runFeedback(Feedback<Stage> feedback, CarryOut&& carryOut, Resume&& resume) {
     for (;;) {
-        for (const Step& step : feedback.steps)
-            carryOut(step);
+        for (const Step& step : feedback.steps) {
+            if constexpr (std::is_same_v<decltype(carryOut(step)), bool>) {
+                if (!carryOut(step)) return;
+            } else {
+                carryOut(step);
+            }
+        }
         if (feedback.next == Stage{}) return;
         feedback = resume(feedback.next);
     }

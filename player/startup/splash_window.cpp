@@ -33,7 +33,9 @@ const ControlSpec kSplashForm[] = {
 
 SplashWindow::SplashWindow(PlayerGlobals& globals, SplashHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals), m_hooks(std::move(hooks)),
-      m_picture(QString::fromUtf8(kSplashPicture)), m_timer(kTickMilliseconds, this) {
+      m_picture(QString::fromUtf8(kSplashPicture)), m_timer(kTickMilliseconds, this),
+      // A splash closed early (the program is asked to end) starts no unpacking after its close.
+      m_lifetime(this, [this] { m_timer.setPeriod(0); }) {
     setObjectName(QStringLiteral("SplashWindow"));
     setWindowTitle(QString::fromUtf8("Zorvel英语点读"));
     setGeometry(50, 50, kPictureWidth, kPictureHeight);
@@ -70,15 +72,16 @@ void SplashWindow::onSplashTimerTick() {
         return;
     }
     m_timer.setPeriod(0);
-    // The pause handles events, so the learner may close the splash meanwhile, and a close deletes it.
+    // The pause handles events, so the splash may be closed meanwhile (the program is asked to end): it is
+    // then still there, closing, and no PlayerWindow follows.
     const QPointer<SplashWindow> alive(this);
     if (m_hooks.wait) {
-        const auto wait = m_hooks.wait; // a copy: the hook must outlive the splash it may see go
+        const auto wait = m_hooks.wait; // a copy: a wait of a test's own may see the splash go
         wait(kPauseMilliseconds);
     } else {
         m_globals.devices.waits->waitProcessingEvents(kPauseMilliseconds);
     }
-    if (!alive) return;
+    if (!alive || windowClosing(*this)) return;
     if (m_hooks.openPlayerWindow)
         m_hooks.openPlayerWindow();
     else

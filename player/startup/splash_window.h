@@ -5,6 +5,7 @@
 
 #include "platform/form.h"
 #include "platform/form_timer.h"
+#include "platform/window_lifetime.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -38,7 +39,7 @@ class SplashWindow : public QWidget {
     static constexpr int kTickMilliseconds = 70;
     static constexpr int kPauseMilliseconds = 1500;
 
-    // 时钟1 runs from here on.
+    // 时钟1 runs from here on, until the tick that opens PlayerWindow or until the splash closes.
     SplashWindow(PlayerGlobals& globals, SplashHooks hooks, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
@@ -61,6 +62,7 @@ class SplashWindow : public QWidget {
     QPixmap m_picture;
     FormTimer m_timer;
     Form m_form;
+    WindowLifetime m_lifetime;
     bool m_unpackStarted = false;
     bool m_closeScheduled = false;
     int m_ticks = 0;

@@ -42,7 +42,8 @@ int sliderValue(const PlayerWindow& window, ControlName name) {
 
 PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals),
-      m_balloonTip(QPixmap(QString::fromUtf8(kBalloonIcon))) {
+      m_balloonTip(QPixmap(QString::fromUtf8(kBalloonIcon))),
+      m_lifetime(this, [this] { onPlayerWindowDestroying(*this); }) {
     setObjectName(QStringLiteral("PlayerWindow"));
     setWindowTitle(qtUtf8("Zorvel英语点读"));
     resize(kPlayerWindowWidth, kPlayerWindowHeight);
@@ -61,7 +62,7 @@ PlayerWindow::PlayerWindow(PlayerGlobals& globals, QWidget* parent)
 }
 
 PlayerWindow::~PlayerWindow() {
-    onPlayerWindowDestroying(*this);
+    m_lifetime.runClosingSteps();
 }
 
 void PlayerWindow::onPlayerWindowCreated() {

@@ -6,6 +6,7 @@
 #include "platform/balloon_tip.h"
 #include "platform/form.h"
 #include "platform/form_timer.h"
+#include "platform/window_lifetime.h"
 #include "platform/window_thread.h"
 #include "player/navigation/page_pictures.h"
 
@@ -23,7 +24,9 @@ class PlayerWindow : public QWidget {
   public:
     // Builds the form; the window stays at its form size until onPlayerWindowCreated runs.
     explicit PlayerWindow(PlayerGlobals& globals, QWidget* parent = nullptr);
-    // Runs onPlayerWindowDestroying first: every destruction, however the window goes.
+    // onPlayerWindowDestroying runs once, when the window closes or, for a window deleted without being
+    // closed, here. A window closed while one of its handlers waits in a nested loop is deleted only after
+    // that handler has returned (window_lifetime.h).
     ~PlayerWindow() override;
 
     // The created event: shape, size and place, the remembered page, the database, the page or the
@@ -59,6 +62,7 @@ class PlayerWindow : public QWidget {
     FormTimer m_listenTimer;
     PagePictures m_pagePictures;
     Form m_form;
+    WindowLifetime m_lifetime;
     // Declared last: closes first, before anything a worker's queued move could touch goes away.
     WindowThreadGate m_windowThread{this};
 };
