@@ -38,10 +38,6 @@ std::vector<std::string> closedBy(Way way) {
     return way == Way::ExitButton ? joined({{kExitQuestion}, kClosingSteps}) : kClosingSteps;
 }
 
-void press(HandlerTest& t, ControlName label) {
-    QTest::mousePress(t.window().control(label), Qt::LeftButton, {}, QPoint(5, 5));
-}
-
 // The choice test shown on a unit of one question, whose right answer is B.
 void oneQuestion(HandlerTest& t) {
     questionsOfUnit(t, "1", {{.question = "Only（ ）", .right = "B"}});

@@ -116,10 +116,10 @@ int runPlayer(QApplication& app, const std::string& loop, bool bySignal) {
             }
             click(超级按钮_简单测试);
             if (globals.choiceQuestions.empty()) return QCoreApplication::exit(kNothingToAsk);
-            if (loop == "message-box") globals.currentItem = globals.choiceQuestionCount;
+            if (loop == "message-box") globals.currentQuestion = globals.choiceQuestionCount;
             // An option is right when its first byte is the question's right letter.
             const TextRow& question =
-                globals.choiceQuestions.at(static_cast<std::size_t>(globals.currentItem - 1));
+                globals.choiceQuestions.at(static_cast<std::size_t>(globals.currentQuestion - 1));
             const bool wantRight = loop != "choice-wrong";
             ControlName pressed = 标签_选择A;
             const std::pair<ControlName, std::size_t> options[] = {
