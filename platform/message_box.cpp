@@ -52,18 +52,4 @@ MessagePresenter setMessagePresenter(MessagePresenter presenter) {
     return std::exchange(installedPresenter(), std::move(presenter));
 }
 
-ScopedFakeMessages::ScopedFakeMessages() {
-    m_previous = setMessagePresenter([this](const MessageRequest& request) {
-        m_shown.push_back(request);
-        if (m_onShow) m_onShow(request);
-        if (request.buttons == MessageButtons::YesNo)
-            return m_answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
-        return MessageAnswer::Ok;
-    });
-}
-
-ScopedFakeMessages::~ScopedFakeMessages() {
-    setMessagePresenter(std::move(m_previous));
-}
-
 } // namespace zorvel

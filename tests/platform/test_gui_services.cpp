@@ -4,10 +4,10 @@
 
 #include "platform/balloon_tip.h"
 #include "platform/browser.h"
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/form_timer.h"
-#include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/waits.h"
 #include "platform/window_thread.h"
