@@ -4,6 +4,7 @@
 #include "authoring/window/authoring_window.h"
 #include "common/paths.h"
 #include "common/process.h"
+#include "platform/failure_log_qt.h"
 #include "platform/open_windows.h"
 #include "platform/termination_signals.h"
 
@@ -16,6 +17,7 @@
 namespace zorvel {
 
 int toolEntry(int& argc, char** argv, std::span<const unsigned char> pageArchive) {
+    routeFailuresToQtLogging();
     QApplication app(argc, argv);
     // The run directory becomes the current folder, whatever folder the starter had.
     std::error_code ignored;
@@ -25,7 +27,6 @@ int toolEntry(int& argc, char** argv, std::span<const unsigned char> pageArchive
     handleTerminationSignals(&app, closeOpenWindows);
 
     ToolGlobals globals;
-    initToolGlobals(globals);
     openAuthoringWindow(globals, pageArchive);
     QTimer::singleShot(0, [] { reportReadyForInput(); });
     app.exec();

@@ -2,10 +2,6 @@
 
 namespace zorvel {
 
-void initToolGlobals(ToolGlobals& globals) {
-    (void)globals;
-}
-
 void freeToolGlobals(ToolGlobals& globals) {
     Bytes().swap(globals.pageImageBytes);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The authoring tool's program-wide variables, used by every feature of the tool by these names. They
-// live from initToolGlobals to freeToolGlobals.
+// start empty or zero and live until freeToolGlobals.
 
 #include "common/files.h"
 
@@ -14,8 +14,6 @@ struct ToolGlobals {
     DragMode dragMode = DragMode::NoMarker;
 };
 
-// Sets nothing: both variables start empty or zero.
-void initToolGlobals(ToolGlobals& globals);
 // The exit clean-up: gives the page image bytes back.
 void freeToolGlobals(ToolGlobals& globals);
 

@@ -1,5 +1,6 @@
 #include "common/database.h"
 
+#include "common/failure_log.h"
 #include "common/ini.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -21,12 +22,6 @@
 namespace zorvel {
 
 namespace {
-
-// A locked database gives up after this long instead of hanging.
-constexpr int kBusyTimeoutMs = 3000;
-
-constexpr std::string_view kDataSourceKey = "data source";
-constexpr std::string_view kPasswordKey = "jet oledb:database password";
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -53,79 +48,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// A value that holds ';' or begins with a quote is written in double quotes with inner quotes doubled,
-// the connection-string quoting of OLE DB; any other value is written as it stands.
-Text connectionValue(std::string_view value) {
-    const bool needsQuotes = value.find(';') != std::string_view::npos ||
-                             (!value.empty() && (value.front() == '"' || value.front() == '\''));
-    if (!needsQuotes) return Text(value);
-    Text quoted = "\"";
-    for (char c : value) {
-        quoted += c;
-        if (c == '"') quoted += '"';
-    }
-    quoted += '"';
-    return quoted;
-}
-
-struct ConnectionSettings {
-    Text dataSource;
-    Text password;
-};
-
-// Splits "key=value;key=value;..." The key is compared without regard to ASCII case and blanks around it
-// are ignored. An unquoted value runs to the next ';' and is taken byte for byte (a password may hold ','
-// and blanks); a value that begins with '"' or '\'' runs to the matching quote, a doubled quote standing
-// for one, so that a value may hold ';'. GBK trail bytes are never ';', '=' or a quote (all below 0x40).
-ConnectionSettings parseConnectionText(std::string_view text) {
-    ConnectionSettings settings;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t equals = text.find('=', pos);
-        const std::size_t semicolon = text.find(';', pos);
-        if (equals == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < equals)) {
-            // A part without '=' carries no setting.
-            if (semicolon == std::string_view::npos) break;
-            pos = semicolon + 1;
-            continue;
-        }
-        const std::string key = lowerAscii(trimmed(text.substr(pos, equals - pos)));
-        std::size_t valueStart = equals + 1;
-        while (valueStart < text.size() && isBlank(text[valueStart]) && key != kPasswordKey)
-            ++valueStart;
-        Text value;
-        std::size_t next = text.size();
-        if (valueStart < text.size() && (text[valueStart] == '"' || text[valueStart] == '\'')) {
-            const char quote = text[valueStart];
-            std::size_t i = valueStart + 1;
-            for (; i < text.size(); ++i) {
-                if (text[i] == quote) {
-                    if (i + 1 < text.size() && text[i + 1] == quote) {
-                        value += quote;
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-                value += text[i];
-            }
-            const std::size_t after = text.find(';', std::min(i, text.size()));
-            next = after == std::string_view::npos ? text.size() : after + 1;
-        } else {
-            const std::size_t end = text.find(';', valueStart);
-            value = Text(
-                text.substr(valueStart, (end == std::string_view::npos ? text.size() : end) - valueStart));
-            next = end == std::string_view::npos ? text.size() : end + 1;
-        }
-        if (key == kDataSourceKey)
-            settings.dataSource = Text(trimmed(value));
-        else if (key == kPasswordKey)
-            settings.password = std::move(value);
-        pos = next;
-    }
-    return settings;
-}
-
 // True when the text after the first statement holds no further statement (only blanks, ';' or comments).
 bool restIsEmpty(sqlite3* db, const char* tail) {
     while (tail != nullptr && *tail != '\0') {
@@ -145,21 +67,48 @@ bool restIsEmpty(sqlite3* db, const char* tail) {
     return true;
 }
 
-// Prepares exactly one statement (GBK text) and binds every parameter; empty on any error.
+// The failure log's line for a statement that failed: why, then the statement (UTF-8). Values are bound,
+// never part of the text, so the line carries none of them.
+void logStatementFailure(std::string_view why, std::string_view statementUtf8) {
+    logFailure(FailureArea::Database,
+               "statement failed: " + std::string(why) + ": " + std::string(statementUtf8));
+}
+
+// Prepares exactly one statement (GBK text) and binds every parameter; empty on any error, which is logged.
 // A text with a second statement is refused: only the first would run, so the rest would be lost silently.
 Statement prepare(sqlite3* db, std::string_view statementGbk, const SqlParams& params) {
-    // A NUL would end the text early and hide the rest from the one-statement check.
-    if (db == nullptr || statementGbk.find('\0') != std::string_view::npos) return {};
     const std::string sql = gbkToUtf8(statementGbk);
+    if (db == nullptr) {
+        logStatementFailure("no open database", sql);
+        return {};
+    }
+    // A NUL would end the text early and hide the rest from the one-statement check.
+    if (statementGbk.find('\0') != std::string_view::npos) {
+        logStatementFailure("the text holds a zero byte", sql);
+        return {};
+    }
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &tail) != SQLITE_OK) {
         sqlite3_finalize(raw);
+        logStatementFailure(sqlite3_errmsg(db), sql);
         return {};
     }
     Statement statement(raw);
-    if (!statement || !restIsEmpty(db, tail)) return {};
-    if (static_cast<std::size_t>(sqlite3_bind_parameter_count(raw)) != params.size()) return {};
+    if (!statement) {
+        logStatementFailure("no statement in the text", sql);
+        return {};
+    }
+    if (!restIsEmpty(db, tail)) {
+        logStatementFailure("a second statement follows the first", sql);
+        return {};
+    }
+    if (static_cast<std::size_t>(sqlite3_bind_parameter_count(raw)) != params.size()) {
+        logStatementFailure(std::to_string(params.size()) + " values for " +
+                                std::to_string(sqlite3_bind_parameter_count(raw)) + " placeholders",
+                            sql);
+        return {};
+    }
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         int rc = SQLITE_OK;
@@ -173,7 +122,10 @@ Statement prepare(sqlite3* db, std::string_view statementGbk, const SqlParams& p
         } else {
             rc = sqlite3_bind_null(raw, index);
         }
-        if (rc != SQLITE_OK) return {};
+        if (rc != SQLITE_OK) {
+            logStatementFailure(sqlite3_errmsg(db), sql);
+            return {};
+        }
     }
     return statement;
 }
@@ -213,12 +165,9 @@ enum class ColumnKind : int {
     Integer = 1,
     Single = 2,
     Double = 3,
-    Currency = 4,
-    Date = 5,
-    Boolean = 6,
-    Binary = 7,
-    String = 8,
-    Other = 9,
+    Binary = 4,
+    String = 5,
+    Other = 6,
 };
 
 bool oneOf(std::string_view type, std::initializer_list<std::string_view> names) {
@@ -256,9 +205,6 @@ ColumnKind kindOf(std::string_view type) {
     if (oneOf(type, {"DOUBLE", "DOUBLE PRECISION", "REAL", "FLOAT8", "IEEEDOUBLE", "DECIMAL", "DEC",
                      "NUMERIC", "NUMBER"}))
         return ColumnKind::Double;
-    if (oneOf(type, {"CURRENCY", "MONEY", "SMALLMONEY"})) return ColumnKind::Currency;
-    if (oneOf(type, {"DATETIME", "DATE", "TIME", "TIMESTAMP", "SMALLDATETIME"})) return ColumnKind::Date;
-    if (oneOf(type, {"BIT", "BOOLEAN", "BOOL", "YESNO", "LOGICAL", "LOGICAL1"})) return ColumnKind::Boolean;
     if (oneOf(type, {"BLOB", "BINARY", "VARBINARY", "LONGBINARY", "IMAGE", "OLEOBJECT", "GENERAL", "BYTEA"}))
         return ColumnKind::Binary;
     if (oneOf(type, {"TEXT", "VARCHAR", "CHAR", "NCHAR", "NVARCHAR", "CHARACTER", "VARYING CHARACTER",
@@ -311,114 +257,11 @@ std::optional<double> parseNumber(const std::string& text) {
     return value;
 }
 
-// Currency keeps four decimals; its text form drops trailing zeros and a bare point ("345", "12.5").
-Text currencyText(double value) {
-    Text text = formatted("%.4f", std::round(value * 10000.0) / 10000.0);
-    if (text.find('.') != Text::npos) {
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-    }
-    if (text == "-0") text = "0";
-    return text;
-}
-
-// Days since 1970-01-01 to a civil date (proleptic Gregorian).
-void civilFromDays(long long days, long long& year, int& month, int& day) {
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long doe = days - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-}
-
-Text dateTextFromUnix(double seconds) {
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14) return "UN_KNOW";
-    const long long whole = static_cast<long long>(std::floor(seconds + 0.5));
-    long long days = whole / 86400;
-    long long rest = whole % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    long long year = 0;
-    int month = 0;
-    int day = 0;
-    civilFromDays(days, year, month, day);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d %02d:%02d:%02d", year, month, day,
-                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                  static_cast<int>(rest % 60));
-    return buffer;
-}
-
-// A number is a Julian day when it lies in SQLite's Julian range (0 to 5373484.5, up to the year 9999),
-// otherwise Unix seconds: the rule of SQLite's "auto" date modifier. A column of a numeric affinity
-// turns a whole Julian day into an integer, so the storage class cannot tell the two apart.
-Text dateTextFromNumber(double value) {
-    if (value >= 0.0 && value < 5373484.5) return dateTextFromUnix((value - 2440587.5) * 86400.0);
-    return dateTextFromUnix(value);
-}
-
-// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (also with 'T' and a trailing 'Z'), as SQLite's date
-// functions write them; other texts are not dates.
-std::optional<Text> dateTextFromIso(std::string_view text) {
-    text = trimmed(text);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    auto digits = [&](std::size_t at, std::size_t count, int& out) {
-        if (at + count > text.size()) return false;
-        out = 0;
-        for (std::size_t i = at; i < at + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            out = out * 10 + (text[i] - '0');
-        }
-        return true;
-    };
-    if (!digits(0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, month) || text[7] != '-' ||
-        !digits(8, 2, day))
-        return std::nullopt;
-    std::size_t pos = 10;
-    if (pos < text.size()) {
-        if (text[pos] != ' ' && text[pos] != 'T') return std::nullopt;
-        if (!digits(pos + 1, 2, hour) || pos + 3 >= text.size() || text[pos + 3] != ':' ||
-            !digits(pos + 4, 2, minute))
-            return std::nullopt;
-        pos += 6;
-        if (pos < text.size() && text[pos] == ':') {
-            if (!digits(pos + 1, 2, second)) return std::nullopt;
-            pos += 3;
-            if (pos < text.size() && text[pos] == '.') {
-                ++pos;
-                while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
-                    ++pos;
-            }
-        }
-        if (pos < text.size() && text[pos] == 'Z') ++pos;
-        if (pos != text.size()) return std::nullopt;
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
-    return Text(buffer);
-}
-
 bool fitsInt(long long value) {
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 } // namespace
-
-Text connectionText(std::string_view databaseFile, std::string_view password) {
-    Text text = "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + connectionValue(databaseFile);
-    if (!password.empty()) text += ";Jet OLEDB:Database Password=" + connectionValue(password) + ";";
-    return text;
-}
 
 struct Connection::Handle {
     Handle() = default;
@@ -428,47 +271,42 @@ struct Connection::Handle {
     sqlite3* db = nullptr;
 };
 
-Connection::Connection() = default;
+Connection::Connection(std::chrono::milliseconds busyTimeout) : m_busyTimeout(busyTimeout) {}
 Connection::~Connection() = default;
-
-bool Connection::open(std::string_view connection) {
-    if (connection.empty()) return false;
-    close();
-
-    const ConnectionSettings settings = parseConnectionText(connection);
-    if (settings.dataSource.empty()) return false;
-    // The text is GBK, so its Data Source is a GBK text; file names on disk are UTF-8.
-    return open(std::filesystem::path(gbkToUtf8(settings.dataSource)), settings.password);
-}
 
 bool Connection::open(const std::filesystem::path& file, std::string_view password) {
     close();
-    if (file.empty()) return false;
-    std::error_code error;
-    // A file of no bytes would open as a new, empty database; the product never creates one.
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 ||
-        error)
+    const auto refused = [&file](std::string_view why) {
+        logFailure(FailureArea::Database,
+                   "cannot open the database " + file.string() + ": " + std::string(why));
         return false;
+    };
+    if (file.empty()) return refused("no file named");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return refused("no such file");
+    // A file of no bytes would open as a new, empty database; the product never creates one.
+    if (std::filesystem::file_size(file, error) == 0 || error) return refused("the file is empty");
 
     auto handle = std::make_unique<Handle>();
     // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database. No URI names either.
-    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(handle->db, kBusyTimeoutMs);
+    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return refused(sqlite3_errmsg(handle->db));
+    sqlite3_busy_timeout(handle->db, static_cast<int>(m_busyTimeout.count()));
     sqlite3_extended_result_codes(handle->db, 1);
     if (!password.empty()) {
         // The key is the password's bytes as given (GBK); the shipped password is plain ASCII.
         if (sqlite3_key(handle->db, password.data(), static_cast<int>(password.size())) != SQLITE_OK)
-            return false;
+            return refused(sqlite3_errmsg(handle->db));
     }
     // A wrong or missing key, a damaged file or a lock held past the timeout all fail here.
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(handle->db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr) !=
         SQLITE_OK) {
         sqlite3_finalize(raw);
-        return false;
+        return refused(sqlite3_errmsg(handle->db));
     }
     const Statement probe(raw);
-    if (sqlite3_step(raw) != SQLITE_ROW) return false;
+    if (sqlite3_step(raw) != SQLITE_ROW) return refused(sqlite3_errmsg(handle->db));
     m_handle = std::move(handle);
     return true;
 }
@@ -491,7 +329,10 @@ bool Connection::execute(std::string_view statement, const SqlParams& params) {
     for (;;) {
         const int rc = sqlite3_step(prepared.get());
         if (rc == SQLITE_DONE) return true;
-        if (rc != SQLITE_ROW) return false;
+        if (rc != SQLITE_ROW) {
+            logStatementFailure(sqlite3_errmsg(handle()), gbkToUtf8(statement));
+            return false;
+        }
     }
 }
 
@@ -506,8 +347,7 @@ Text databasePassword() {
 
 bool RecordSet::open(std::string_view statement, const SqlParams& params) {
     close();
-    if (m_connection == nullptr) return false;
-    const Statement prepared = prepare(m_connection->handle(), statement, params);
+    const Statement prepared = prepare(m_connection ? m_connection->handle() : nullptr, statement, params);
     if (!prepared) return false;
     sqlite3_stmt* raw = prepared.get();
     const int columns = sqlite3_column_count(raw);
@@ -522,7 +362,10 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return false;
+        if (rc != SQLITE_ROW) {
+            logStatementFailure(sqlite3_errmsg(m_connection->handle()), gbkToUtf8(statement));
+            return false;
+        }
         std::vector<Field> row(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i) {
             Field& field = row[static_cast<std::size_t>(i)];
@@ -602,15 +445,11 @@ int RecordSet::columnIndex(std::string_view column) const {
 //   integer types                        decimal digits (the full 64-bit value)
 //   SINGLE, FLOAT                        "%.4f"
 //   DOUBLE, REAL, DECIMAL, NUMERIC       "%.8f" (345 -> "345.00000000")
-//   CURRENCY, MONEY                      rounded to 4 decimals, trailing zeros dropped ("345", "12.5")
-//   DATETIME, DATE                       "%Y-%m-%d %H:%M:%S" from an ISO text, a Julian day or Unix
-//                                        seconds (see dateTextFromNumber), read as UTC
-//   BIT, BOOLEAN, YESNO                  "TRUE" or "FALSE"
 //   BLOB, BINARY, LONGBINARY             "[BLOB]"
 //   TEXT, VARCHAR, CHAR, MEMO, ...       the text converted to GBK
 //   no declared type (an expression)     by the stored class: integer, "%.8f", text or "[BLOB]"
-//   any other declared type              "UN_KNOW"
-// A text in a number or date column that does not read as one is given as it stands.
+//   any other declared type              "UN_KNOW" (no column of the region or question table has one)
+// A text in a number column that does not read as one is given as it stands.
 Text RecordSet::readFieldText(std::string_view column) const {
     const int index = columnIndex(column);
     if (index < 0) return {};
@@ -645,27 +484,13 @@ Text RecordSet::readFieldText(std::string_view column) const {
         }
         return utf8ToGbk(field.text);
     case ColumnKind::Single:
-    case ColumnKind::Double:
-    case ColumnKind::Currency: {
+    case ColumnKind::Double: {
         if (!number) number = parseNumber(field.text);
         if (!number) return utf8ToGbk(field.text);
         if (kind == ColumnKind::Single)
             return formatted("%.4f", static_cast<double>(static_cast<float>(*number)));
-        if (kind == ColumnKind::Double) return formatted("%.8f", *number);
-        return currencyText(*number);
+        return formatted("%.8f", *number);
     }
-    case ColumnKind::Date:
-        if (number) return dateTextFromNumber(*number);
-        if (auto date = dateTextFromIso(field.text)) return *date;
-        return utf8ToGbk(field.text);
-    case ColumnKind::Boolean:
-        if (number) return *number != 0 ? "TRUE" : "FALSE";
-        {
-            const std::string lower = lowerAscii(trimmed(field.text));
-            if (lower == "true" || lower == "yes" || lower == "1") return "TRUE";
-            if (lower == "false" || lower == "no" || lower == "0") return "FALSE";
-        }
-        return "UN_KNOW";
     case ColumnKind::Binary:
         return "[BLOB]";
     case ColumnKind::String:

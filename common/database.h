@@ -1,9 +1,11 @@
 #pragma once
 // The database layer: a password-protected SQLCipher file in place of the product's Access database.
-// Every failure becomes a false result or an empty value; nothing throws and nothing is shown or logged.
+// Every failure becomes a false result or an empty value; nothing throws and nothing is shown. Each failed
+// open or statement leaves one line, with the database's reason, in the failure log (common/failure_log.h).
 
 #include "common/text.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -18,43 +20,39 @@ namespace zorvel {
 using SqlValue = std::variant<std::monostate, long long, double, Text>;
 using SqlParams = std::vector<SqlValue>;
 
-// "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + file; with a password
-// ";Jet OLEDB:Database Password=" + password + ";" appended. GBK. A value that holds ';' or begins with
-// a quote is written in double quotes (inner quotes doubled), so that Connection::open reads it back whole.
-Text connectionText(std::string_view databaseFile, std::string_view password);
+// How long an open or a statement waits for a lock that another program holds before it fails.
+inline constexpr std::chrono::milliseconds kDatabaseBusyTimeout{3000};
 
 class Connection {
   public:
-    Connection();
+    explicit Connection(std::chrono::milliseconds busyTimeout = kDatabaseBusyTimeout);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Parses Data Source and the database password out of the connection text, opens the file (never
-    // creates it) and keys it. False for an empty text, a missing or damaged file, a wrong or missing
-    // password. An empty text is refused at once; otherwise an open connection is closed first.
-    bool open(std::string_view connection);
-    // The same open with the file as the file system names it: a path that GBK cannot spell (Korean, say)
-    // opens too. An open connection is closed first.
-    bool open(const std::filesystem::path& databaseFile, std::string_view password);
+    // Opens the file as the file system names it (a path that GBK cannot spell, Korean say, opens too),
+    // never creating it, and keys it with the password's bytes. False for a missing, empty or damaged file,
+    // a wrong or missing password, or a lock held past the busy timeout. An open connection is closed first.
+    [[nodiscard]] bool open(const std::filesystem::path& databaseFile, std::string_view password);
     void close();
     bool isOpen() const;
 
     // An insert, update or delete; values from outside go in params, never into the text. The text is one
     // statement (a second one is refused, not skipped) and params must match its "?" placeholders.
-    bool execute(std::string_view statement, const SqlParams& params = {});
+    [[nodiscard]] bool execute(std::string_view statement, const SqlParams& params = {});
 
     sqlite3* handle() const; // for RecordSet only
 
   private:
     struct Handle;
+    std::chrono::milliseconds m_busyTimeout;
     std::unique_ptr<Handle> m_handle;
 };
 
-// openDatabase of the product. The file's path goes to the database as it is, never through the GBK
-// connection text, which cannot hold every path the file system can.
-bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile,
-                  std::string_view password);
+// openDatabase of the product. The file's path goes to the database as it is, never through a GBK
+// text, which cannot hold every path the file system can.
+[[nodiscard]] bool openDatabase(Connection& connection, const std::filesystem::path& databaseFile,
+                                std::string_view password);
 
 // The database password setting: INI run dir + "\reg\配置文件2.ini", section "数据库", key "密码".
 Text databasePassword();
@@ -63,7 +61,7 @@ Text databasePassword();
 class RecordSet {
   public:
     void bind(Connection& connection) { m_connection = &connection; }
-    bool open(std::string_view statement, const SqlParams& params = {});
+    [[nodiscard]] bool open(std::string_view statement, const SqlParams& params = {});
     void close();
     bool isOpen() const { return m_open; }
 
@@ -77,7 +75,7 @@ class RecordSet {
     Text readFieldText(std::string_view column) const;
     // The integer read: only integer column types; NULL reads as 0. Any other type or a missing
     // column gives false and leaves value as it was.
-    bool readFieldInteger(std::string_view column, int& value) const;
+    [[nodiscard]] bool readFieldInteger(std::string_view column, int& value) const;
 
   private:
     struct Field {

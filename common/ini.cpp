@@ -1,12 +1,15 @@
 #include "common/ini.h"
 
+#include "common/failure_log.h"
 #include "common/files.h"
 #include "common/paths.h"
 #include "common/posix_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -460,8 +463,16 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
     // Names are checked in their UTF-8 form, where no GBK trail byte can pass for ']' or '='.
     const std::string sectionUtf8 = decodeLossless(section);
     const std::string keyUtf8 = decodeLossless(key);
-    if (path.empty() || !isWritableName(sectionUtf8, true) || !isWritableName(keyUtf8, false)) {
+    const auto refused = [&](std::string_view why) {
+        logFailure(FailureArea::Settings, "cannot write " + keyUtf8 + " of [" + sectionUtf8 + "] to " +
+                                              file.string() + ": " + std::string(why));
         return false;
+    };
+    if (path.empty()) {
+        return refused("no file named");
+    }
+    if (!isWritableName(sectionUtf8, true) || !isWritableName(keyUtf8, false)) {
+        return refused("a name that could not be read back");
     }
     // A value is one line: what follows a line break (or a zero byte) would otherwise become lines of
     // their own, such as a forged section.
@@ -471,7 +482,7 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
     if (std::filesystem::is_symlink(path, error)) {
         const std::filesystem::path target = std::filesystem::canonical(path, error);
         if (error) {
-            return false;
+            return refused(error.message());
         }
         path = target;
     }
@@ -479,16 +490,19 @@ bool writeIniValue(const std::filesystem::path& file, std::string_view section, 
     std::string bytes;
     const ReadResult state = readFileText(path, bytes);
     if (state == ReadResult::Refused) {
-        return false;
+        return refused("the file cannot be read");
     }
     struct stat existing {};
     const bool exists = state == ReadResult::Read && ::stat(path.c_str(), &existing) == 0;
     if (exists && ::access(path.c_str(), W_OK) != 0) {
-        return false; // a read-only file stays as it is
+        return refused("the file is read-only"); // and stays as it is
     }
 
     const std::string updated = setValue(decodeLossless(bytes), sectionUtf8, keyUtf8, decodeLossless(value));
-    return replaceFile(path, encodeLossless(updated), exists ? &existing : nullptr);
+    if (!replaceFile(path, encodeLossless(updated), exists ? &existing : nullptr)) {
+        return refused(std::error_code(errno, std::generic_category()).message());
+    }
+    return true;
 }
 
 } // namespace zorvel

@@ -18,7 +18,8 @@ namespace zorvel {
 // searched in its first occurrence first, and one pair of matching quotes ('' or "") around the value
 // is dropped. A line that opens with '[' but has no ']' is no section header, for reading and writing alike.
 Text readIniValue(const std::filesystem::path& file, std::string_view section, std::string_view key);
-// Creates the file when its folder exists; false when it cannot be written. Every other line of the file
+// Creates the file when its folder exists; false when it cannot be written, with the reason in the failure
+// log (common/failure_log.h). Every other line of the file
 // stays byte for byte; the file is replaced whole (temporary file + rename), never left half-written.
 // The value ends at its first line break; a section name with ']' or a key name with '=' (or a line
 // break) cannot be read back and gives false.

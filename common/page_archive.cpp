@@ -1,5 +1,6 @@
 #include "common/page_archive.h"
 
+#include "common/failure_log.h"
 #include "common/files.h"
 #include "common/paths.h"
 #include "common/posix_file.h"
@@ -297,8 +298,9 @@ struct FileJob {
 
 // Writes the jobs in their order, each inflated by one of up to `workers` threads; the calling thread takes
 // part. Files are committed strictly in order, and none after the first that fails, so the folder goes
-// through the same states as with one thread. False when a job failed.
-bool writeFiles(const std::filesystem::path& archive, const std::vector<FileJob>& jobs, unsigned workers) {
+// through the same states as with one thread. Gives the first job that failed, jobs.size() when none did.
+std::size_t writeFiles(const std::filesystem::path& archive, const std::vector<FileJob>& jobs,
+                       unsigned workers) {
     std::mutex mutex;
     std::condition_variable turn;
     std::size_t nextToCommit = 0;
@@ -345,7 +347,7 @@ bool writeFiles(const std::filesystem::path& archive, const std::vector<FileJob>
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    return failedAt == jobs.size();
+    return failedAt;
 }
 
 // The current entry's info and stored name; false when minizip cannot give them.
@@ -360,27 +362,33 @@ bool currentEntry(unzFile zip, unz_file_info64& info, std::string& name) {
 
 UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
                          unsigned workers) {
+    const auto failed = [&](std::string_view why) {
+        logFailure(FailureArea::Unpack, "unpacking " + archive.string() + " into " + folder.string() +
+                                            " stopped: " + std::string(why));
+        return UnzipResult::Failed;
+    };
     std::error_code error;
     if (!std::filesystem::exists(archive, error)) return UnzipResult::Missing;
     if (!std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);
-        if (error || !std::filesystem::is_directory(folder, error)) return UnzipResult::Failed;
+        if (error) return failed("the folder cannot be made: " + error.message());
+        if (!std::filesystem::is_directory(folder, error)) return failed("the folder cannot be made");
     }
-    if (!beginsWithLocalHeader(archive)) return UnzipResult::Failed;
+    if (!beginsWithLocalHeader(archive)) return failed("not a ZIP archive");
 
     Archive zip(archive);
-    if (!zip.get()) return UnzipResult::Failed;
+    if (!zip.get()) return failed("the archive cannot be opened");
 
     // The entries are looked at in stored order first: folders are made and the file entries listed up to
     // the first one that cannot be read; then the files are written.
     std::vector<FileJob> jobs;
-    bool listed = true;
+    std::string listingStop; // why the listing ended before the end of the list; empty when it did not
     std::string name;
     int step = unzGoToFirstFile(zip.get());
     for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
         unz_file_info64 info{};
         if (!currentEntry(zip.get(), info, name)) {
-            listed = false;
+            listingStop = "an entry of the list cannot be read";
             break;
         }
         const EntryName entry = confinedEntryName(name, (info.flag & kUtf8NameFlag) != 0);
@@ -390,7 +398,7 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
         const FolderResult folders = ensureFolders(folder, entry.parts, folderLevels);
         if (folders == FolderResult::NotConfined) continue;
         if (folders == FolderResult::Failed) {
-            listed = false;
+            listingStop = "a folder for an entry cannot be made";
             break;
         }
         if (entry.isFolder) continue;
@@ -401,20 +409,28 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
         for (const std::string& part : entry.parts)
             job.target /= part;
         if (unzGetFilePos64(zip.get(), &job.position) != UNZ_OK) {
-            listed = false;
+            listingStop = "an entry of the list cannot be found";
             break;
         }
         jobs.push_back(std::move(job));
     }
-    listed = listed && step == UNZ_END_OF_LIST_OF_FILE;
-    return writeFiles(archive, jobs, workers) && listed ? UnzipResult::Done : UnzipResult::Failed;
+    if (listingStop.empty() && step != UNZ_END_OF_LIST_OF_FILE)
+        listingStop = "the list of entries is damaged";
+    // Of the two, the failed file comes first in stored order: the listing stopped after every listed job.
+    const std::size_t failedJob = writeFiles(archive, jobs, workers);
+    if (failedJob < jobs.size())
+        return failed(jobs[failedJob].target.string() + " is damaged or cannot be written");
+    if (!listingStop.empty()) return failed(listingStop);
+    return UnzipResult::Done;
 }
 
 void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned workers) {
-    // Neither result is looked at: without a book_pic folder the write fails and the unzip finds no
-    // archive, so nothing is created.
+    // Without a book_pic folder the write fails and the unzip finds no archive, so nothing is created.
     const std::filesystem::path archive = contentPath("\\book_pic\\allpic.zip");
-    writeWholeFile(archive, archiveBytes);
+    if (!writeWholeFile(archive, archiveBytes)) {
+        logFailure(FailureArea::Unpack, "cannot write the page archive to " + archive.string() + ": " +
+                                            std::error_code(errno, std::generic_category()).message());
+    }
     unzipArchive(archive, contentPath("\\book_pic\\"), workers);
 }
 

@@ -19,7 +19,8 @@ enum class UnzipResult { Done = 0, Missing = 1, Failed = 2 };
 // UTF-8. An entry whose name is absolute, has a drive letter, climbs out with ".." or leads through a
 // symbolic link is skipped and never written; the entries after it are unpacked. Missing: no archive file
 // (nothing is created). Failed: the folder cannot be made, the file does not begin with a local file header,
-// or an entry cannot be written or is damaged; the entries written before stay.
+// or an entry cannot be written or is damaged; the entries written before stay, and the reason goes to the
+// failure log (common/failure_log.h).
 // workers: how many threads inflate at once (at most kMaxUnpackWorkers), the calling thread among them; it
 // returns when all is written. Files are renamed into place strictly in stored order, and none after one
 // that fails, so the folder goes through the same states whatever the number (only the folders that entries
@@ -30,7 +31,8 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
 inline constexpr unsigned kMaxUnpackWorkers = 8;
 
 // Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips it into "\book_pic\".
-// Reports nothing: a missing folder or a damaged archive leaves what could be written.
+// Reports nothing to the caller: a missing folder or a damaged archive leaves what could be written, and
+// the failure log gets the reason.
 // Callers hold lockPageFolder() (common/page_folder.h) from before the call until it returns, so that the
 // player's clean-up never deletes while the images are being written.
 void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned workers = 1);

@@ -1,5 +1,7 @@
 #include "common/region_table.h"
 
+#include "common/failure_log.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,17 +51,31 @@ bool parseWholeNumber(std::string_view text, long long& value) {
     return true;
 }
 
+namespace {
+
+// A page or ID that is not a whole number would stand in the statement in place of one, and the database
+// would refuse it: the failure log gets the line of a refused statement. statement: UTF-8.
+bool refusedNumber(std::string_view what, std::string_view textGbk, const char* statement) {
+    logFailure(FailureArea::Database, "statement failed: the " + std::string(what) + " \"" +
+                                          gbkToUtf8(textGbk) + "\" is not a whole number: " + statement);
+    return false;
+}
+
+const char* selectPageStatement(RegionOrder order) {
+    return order == RegionOrder::ById ? rt::kSelectPageByIdStatement : rt::kSelectPageStatement;
+}
+
+} // namespace
+
 bool openPageRegions(RecordSet& records, long long page, RegionOrder order) {
-    const char* statement =
-        order == RegionOrder::ById ? rt::kSelectPageByIdStatement : rt::kSelectPageStatement;
-    return records.open(regionTableText(statement), {page});
+    return records.open(regionTableText(selectPageStatement(order)), {page});
 }
 
 bool openPageRegions(RecordSet& records, std::string_view pageText, RegionOrder order) {
     long long page = 0;
     if (!parseWholeNumber(pageText, page)) {
         records.close();
-        return false;
+        return refusedNumber("page", pageText, selectPageStatement(order));
     }
     return openPageRegions(records, page, order);
 }
@@ -88,10 +104,10 @@ struct GbkColumns {
 
 RegionRow readRegionRow(const RecordSet& records) {
     static const GbkColumns c;
+    // A column that does not read as an integer reads as 0.
     auto integer = [&](const Text& column) {
         int value = 0;
-        records.readFieldInteger(column, value);
-        return value;
+        return records.readFieldInteger(column, value) ? value : 0;
     };
     RegionRow row;
     row.ID = integer(c.id);
@@ -116,9 +132,9 @@ RegionRow readRegionRow(const RecordSet& records) {
 
 namespace {
 
-bool editParams(const RegionEdit& edit, SqlParams& params) {
+bool editParams(const RegionEdit& edit, const char* statement, SqlParams& params) {
     long long page = 0;
-    if (!parseWholeNumber(edit.page, page)) return false;
+    if (!parseWholeNumber(edit.page, page)) return refusedNumber("page", edit.page, statement);
     params = {page,
               edit.english,
               edit.chinese,
@@ -133,19 +149,21 @@ bool editParams(const RegionEdit& edit, SqlParams& params) {
 
 bool insertRegion(Connection& connection, const RegionEdit& edit) {
     SqlParams params;
-    return editParams(edit, params) && connection.execute(regionTableText(rt::kInsertStatement), params);
+    return editParams(edit, rt::kInsertStatement, params) &&
+           connection.execute(regionTableText(rt::kInsertStatement), params);
 }
 
 bool updateRegion(Connection& connection, long long id, const RegionEdit& edit) {
     SqlParams params;
-    if (!editParams(edit, params)) return false;
+    if (!editParams(edit, rt::kUpdateStatement, params)) return false;
     params.emplace_back(id);
     return connection.execute(regionTableText(rt::kUpdateStatement), params);
 }
 
 bool deleteRegion(Connection& connection, std::string_view idText) {
     long long id = 0;
-    return parseWholeNumber(idText, id) && connection.execute(regionTableText(rt::kDeleteStatement), {id});
+    if (!parseWholeNumber(idText, id)) return refusedNumber("ID", idText, rt::kDeleteStatement);
+    return connection.execute(regionTableText(rt::kDeleteStatement), {id});
 }
 
 } // namespace zorvel

@@ -66,8 +66,8 @@ enum class RegionOrder { ById = 1, AsStored = 2 };
 // Opens records on the rows of a page. A page text that is not a whole decimal number (an empty one among
 // them) leaves the record set closed and gives false, as a statement with that text in place of the
 // number would be rejected.
-bool openPageRegions(RecordSet& records, long long page, RegionOrder order);
-bool openPageRegions(RecordSet& records, std::string_view pageText, RegionOrder order);
+[[nodiscard]] bool openPageRegions(RecordSet& records, long long page, RegionOrder order);
+[[nodiscard]] bool openPageRegions(RecordSet& records, std::string_view pageText, RegionOrder order);
 
 // The current row of a record set opened on the table.
 RegionRow readRegionRow(const RecordSet& records);
@@ -83,9 +83,9 @@ struct RegionEdit {
 
 // Each gives false, storing nothing, when the page (or the ID text) is not a whole decimal number, an
 // empty one among them, or the database refuses the statement.
-bool insertRegion(Connection& connection, const RegionEdit& edit);
-bool updateRegion(Connection& connection, long long id, const RegionEdit& edit);
-bool deleteRegion(Connection& connection, std::string_view idText);
+[[nodiscard]] bool insertRegion(Connection& connection, const RegionEdit& edit);
+[[nodiscard]] bool updateRegion(Connection& connection, long long id, const RegionEdit& edit);
+[[nodiscard]] bool deleteRegion(Connection& connection, std::string_view idText);
 
 // A text of optional blanks, an optional sign and decimal digits only, as a number; false otherwise.
 bool parseWholeNumber(std::string_view text, long long& value);

@@ -128,7 +128,7 @@ void BalloonTip::present(Popup& popup, const QPoint& screenPoint, const QString&
     popup.widget->move(screenPoint);
     popup.widget->show();
     popup.widget->raise();
-    popup.hideTimer->start(kBalloonMilliseconds);
+    popup.hideTimer->start(m_hideDelay);
 }
 
 void BalloonTip::hide(Popup& popup) {

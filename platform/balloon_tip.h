@@ -32,10 +32,15 @@ class BalloonTip : public QObject {
     void attachToolTip(QWidget* control, const QString& text);
     QString toolTipOf(const QWidget* control) const;
 
-    // Shows a balloon at a screen point, replacing the one showing; it hides itself after 5 s. Without
-    // withIcon the balloon shows the text alone.
+    // Shows a balloon at a screen point, replacing the one showing; it hides itself after the hide delay.
+    // Without withIcon the balloon shows the text alone.
     void showBalloon(const QPoint& screenPoint, const QString& text, bool withIcon = true);
     void hideBalloon();
+
+    // How long a balloon or tool tip shows before it hides itself, in milliseconds: kBalloonMilliseconds
+    // unless set (tests shorten it). Applies from the next one shown.
+    int hideDelay() const { return m_hideDelay; }
+    void setHideDelay(int milliseconds) { m_hideDelay = milliseconds; }
 
     // For tests: the widgets and what they show; null before the first one.
     QWidget* balloonWidget() const;
@@ -61,6 +66,7 @@ class BalloonTip : public QObject {
     static void hide(Popup& popup);
 
     QPixmap m_icon;
+    int m_hideDelay = kBalloonMilliseconds;
     QHash<const QObject*, QString> m_tips;
     Popup m_balloon;
     Popup m_toolTip;

@@ -4,8 +4,6 @@
 #include "platform/window_lifetime.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMessageBox>
 
 #include <utility>
@@ -55,22 +53,6 @@ MessageAnswer showMessage(const Text& text, MessageButtons buttons, const Text& 
 
 MessagePresenter setMessagePresenter(MessagePresenter presenter) {
     return std::exchange(installedPresenter(), std::move(presenter));
-}
-
-ScopedFakeMessages::ScopedFakeMessages() {
-    m_previous = setMessagePresenter([this](const MessageRequest& request) {
-        m_shown.push_back(request);
-        if (m_onShow) m_onShow(request);
-        // A real box runs a nested loop, which lets objects given to deleteLater meanwhile go.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (request.buttons == MessageButtons::YesNo)
-            return m_answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
-        return MessageAnswer::Ok;
-    });
-}
-
-ScopedFakeMessages::~ScopedFakeMessages() {
-    setMessagePresenter(std::move(m_previous));
 }
 
 } // namespace zorvel

@@ -6,7 +6,6 @@
 #include "common/text.h"
 
 #include <functional>
-#include <vector>
 
 namespace zorvel {
 
@@ -28,24 +27,7 @@ struct MessageRequest {
 };
 using MessagePresenter = std::function<MessageAnswer(const MessageRequest&)>;
 // Replaces what shows the boxes; an empty presenter restores the real dialog. Returns the previous one.
+// The tests' fake (platform/fakes/message_box_fake.h) sets it.
 MessagePresenter setMessagePresenter(MessagePresenter presenter);
-
-// For tests: records every box instead of showing it and answers with m_answer (Yes/No boxes) or Ok. Like
-// the real box's loop, it lets the objects given to deleteLater while it "shows" go before it returns.
-class ScopedFakeMessages {
-  public:
-    ScopedFakeMessages();
-    ~ScopedFakeMessages();
-    ScopedFakeMessages(const ScopedFakeMessages&) = delete;
-    ScopedFakeMessages& operator=(const ScopedFakeMessages&) = delete;
-
-    std::vector<MessageRequest> m_shown;
-    MessageAnswer m_answer = MessageAnswer::Yes;
-    // Runs while a box "shows" (e.g. to check what has happened before it was closed).
-    std::function<void(const MessageRequest&)> m_onShow;
-
-  private:
-    MessagePresenter m_previous;
-};
 
 } // namespace zorvel

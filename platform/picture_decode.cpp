@@ -30,54 +30,50 @@ void onJpegError(j_common_ptr info) {
 
 void onJpegMessage(j_common_ptr) {}
 
-struct JpegDecoder {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
+// Owns one decompressor from before its creation to its end, whatever path the decode takes. libjpeg
+// destroys a decompressor that was never created, or a second time, as a no-op (its memory manager is
+// still null), so the owner destroys it unconditionally. The setjmp functions below reach it through a
+// pointer: the owner lives in their callers' frames, never in a frame that a longjmp leaves.
+class JpegDecoder {
+  public:
+    JpegDecoder() {
+        info.err = jpeg_std_error(&errors.manager);
+        errors.manager.error_exit = onJpegError;
+        errors.manager.output_message = onJpegMessage;
+    }
+    ~JpegDecoder() { jpeg_destroy_decompress(&info); }
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
 };
 
-// Reads the header and starts decompression to 32-bit pixels. On false the decoder is already destroyed.
+// Reads the header and starts decompression to 32-bit pixels.
 bool startJpeg(JpegDecoder* decoder, const unsigned char* data, unsigned long size) {
-    decoder->info.err = jpeg_std_error(&decoder->errors.manager);
-    decoder->errors.manager.error_exit = onJpegError;
-    decoder->errors.manager.output_message = onJpegMessage;
-    if (setjmp(decoder->errors.jump)) {
-        jpeg_destroy_decompress(&decoder->info);
-        return false;
-    }
+    if (setjmp(decoder->errors.jump)) return false;
     jpeg_create_decompress(&decoder->info);
     jpeg_mem_src(&decoder->info, data, size);
     jpeg_read_header(&decoder->info, TRUE);
     // Byte order of QImage::Format_RGB32 on a little-endian machine; the alpha byte is 0xFF.
     decoder->info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&decoder->info);
-    if (decoder->info.output_components != 4 || decoder->info.output_width > kMaxSide ||
-        decoder->info.output_height > kMaxSide) {
-        jpeg_destroy_decompress(&decoder->info);
-        return false;
-    }
-    return true;
+    return decoder->info.output_components == 4 && decoder->info.output_width <= kMaxSide &&
+           decoder->info.output_height <= kMaxSide;
 }
 
-// Decodes rows first to last - 1 into pixels (rows of stride bytes; row r at pixels + r * stride) and
-// destroys the decoder, also on failure. The rows before first are skipped: still entropy-decoded, but
-// neither transformed nor converted, and the rows decoded are the same as a decode from the top gives.
+// Decodes rows first to last - 1 into pixels (rows of stride bytes; row r at pixels + r * stride). The rows
+// before first are skipped: still entropy-decoded, but neither transformed nor converted, and the rows
+// decoded are the same as a decode from the top gives.
 bool decodeJpegRows(JpegDecoder* decoder, unsigned char* pixels, long stride, unsigned first, unsigned last) {
-    if (setjmp(decoder->errors.jump)) {
-        jpeg_destroy_decompress(&decoder->info);
-        return false;
-    }
+    if (setjmp(decoder->errors.jump)) return false;
     if (first > 0) jpeg_skip_scanlines(&decoder->info, first);
     while (decoder->info.output_scanline < last) {
         JSAMPROW row = pixels + static_cast<long>(decoder->info.output_scanline) * stride;
         jpeg_read_scanlines(&decoder->info, &row, 1);
     }
     if (last == decoder->info.output_height) jpeg_finish_decompress(&decoder->info);
-    jpeg_destroy_decompress(&decoder->info);
     return true;
-}
-
-void abandonJpeg(JpegDecoder* decoder) {
-    jpeg_destroy_decompress(&decoder->info);
 }
 
 bool looksLikeJpeg(std::span<const unsigned char> bytes) {
@@ -87,20 +83,17 @@ bool looksLikeJpeg(std::span<const unsigned char> bytes) {
 // One band of rows [first, last) on a decoder of its own.
 bool decodeJpegBand(std::span<const unsigned char> bytes, unsigned char* pixels, long stride, unsigned first,
                     unsigned last) {
-    JpegDecoder decoder{};
+    JpegDecoder decoder;
     if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return false;
     return decodeJpegRows(&decoder, pixels, stride, first, last);
 }
 
 QImage decodeJpeg(std::span<const unsigned char> bytes, int threads) {
-    JpegDecoder decoder{};
+    JpegDecoder decoder;
     if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return {};
     const unsigned height = decoder.info.output_height;
     QImage image(static_cast<int>(decoder.info.output_width), static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull()) {
-        abandonJpeg(&decoder);
-        return {};
-    }
+    if (image.isNull()) return {};
     unsigned char* pixels = image.bits();
     const long stride = static_cast<long>(image.bytesPerLine());
     // A progressive JPEG is decoded whole before its first row comes out: bands would gain nothing.

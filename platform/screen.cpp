@@ -26,13 +26,4 @@ ScreenSizeProvider setScreenSizeProvider(ScreenSizeProvider provider) {
     return std::exchange(installedProvider(), std::move(provider));
 }
 
-ScopedFakeScreenSize::ScopedFakeScreenSize(ScreenSize size) : m_size(std::make_shared<ScreenSize>(size)) {
-    auto shared = m_size;
-    m_previous = setScreenSizeProvider([shared] { return *shared; });
-}
-
-ScopedFakeScreenSize::~ScopedFakeScreenSize() {
-    setScreenSizeProvider(std::move(m_previous));
-}
-
 } // namespace zorvel

@@ -4,6 +4,7 @@
 #include "common/page_folder.h"
 #include "common/paths.h"
 #include "common/process.h"
+#include "platform/failure_log_qt.h"
 #include "platform/open_windows.h"
 #include "platform/termination_signals.h"
 #include "player/player_globals.h"
@@ -21,6 +22,7 @@
 int main(int argc, char* argv[]) {
     using namespace zorvel;
 
+    routeFailuresToQtLogging();
     QApplication app(argc, argv);
     // Relative content paths ("gif/背景.gif") are found in the run directory.
     std::error_code ignored;

@@ -90,8 +90,9 @@ void onRegionListRightMousePressed(AuthoringWindow& window, const QPoint& pointe
 
 void onAddButtonClicked(AuthoringWindow& window) {
     if (!textsEntered(window)) return;
-    // Without a page the edit stores nothing, as the database rejects a statement without one.
-    insertRegion(window.databaseConnection(), regionEditFromWindow(window));
+    // Without a page the edit stores nothing, as the database rejects a statement without one. A refusal is
+    // not shown; the failure log has it.
+    static_cast<void>(insertRegion(window.databaseConnection(), regionEditFromWindow(window)));
     refreshPage(window);
 }
 
@@ -104,7 +105,7 @@ void onModifyButtonClicked(AuthoringWindow& window) {
     }
     if (!textsEntered(window)) return;
     const long long id = textToInt(listText(list, line, kListId));
-    updateRegion(window.databaseConnection(), id, regionEditFromWindow(window));
+    static_cast<void>(updateRegion(window.databaseConnection(), id, regionEditFromWindow(window)));
     refreshPage(window);
 }
 
@@ -112,7 +113,7 @@ void onDeleteRowMenuSelected(AuthoringWindow& window) {
     const QTreeWidget* list = regionList(window);
     const int line = selectedListLine(list);
     // The ID goes as listed; with no line selected it is empty and nothing is deleted.
-    deleteRegion(window.databaseConnection(), listText(list, line, kListId));
+    static_cast<void>(deleteRegion(window.databaseConnection(), listText(list, line, kListId)));
     // The list is rebuilt from the table, as after 添加 and 修改: a row the database kept (locked, say)
     // stays listed rather than vanishing from the list while the player still reads it.
     refreshPage(window);

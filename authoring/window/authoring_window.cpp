@@ -118,9 +118,9 @@ void onAuthoringWindowCreated(AuthoringWindow& window) {
             pages->addItem(QString::number(page));
         pages->setCurrentIndex(-1);
     }
-    // 4. Not tested: without a database every statement fails and the list stays empty. The password is a
-    // setting; it is passed on and never shown.
-    openDatabase(window.databaseConnection(), databaseFile(), databasePassword());
+    // 4. Not tested: without a database every statement fails and the list stays empty; the failure log
+    // says why. The password is a setting; it is passed on and never shown.
+    static_cast<void>(openDatabase(window.databaseConnection(), databaseFile(), databasePassword()));
     window.recordSet().bind(window.databaseConnection());
     // 5.
     if (QWidget* exit = window.control(图形按钮1)) exit->setToolTip(qtUtf8("退出"));
@@ -151,7 +151,7 @@ void refreshPage(AuthoringWindow& window) {
     clearList(list);
     // 4. No order clause: the rows come as the database gives them. An empty page is rejected.
     RecordSet& records = window.recordSet();
-    openPageRegions(records, page, RegionOrder::AsStored);
+    static_cast<void>(openPageRegions(records, page, RegionOrder::AsStored));
     // 5.-7. -1 when the statement was rejected: no line.
     const int count = records.recordCount();
     for (int i = 0; i < count; ++i) {

@@ -492,7 +492,7 @@ class SpreadPainter {
         p.setPen(Qt::white);
         p.setFont(font(left ? 30 : 24, true));
         p.drawText(band.adjusted(24, 0, -24, 0), (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                   q(left ? page.heading : page.heading));
+                   q(page.heading));
         if (page.headingIsRegion) {
             addRegion(band, page.heading, page.headingChinese);
         }

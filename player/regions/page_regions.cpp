@@ -99,8 +99,8 @@ void loadPageRegions(PlayerWindow& window) {
     destroyRegionControls(window);
     g.pageRegions.clear();
 
-    openPageRegions(records, static_cast<long long>(g.currentPage), RegionOrder::ById);
-    if (records.recordCount() == 0) {
+    if (!openPageRegions(records, static_cast<long long>(g.currentPage), RegionOrder::ById) ||
+        records.recordCount() == 0) {
         records.close();
         return;
     }

@@ -12,11 +12,11 @@
 #include "common/database.h"
 #include "common/ini.h"
 #include "common/region_table.h"
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/form.h"
 #include "platform/list_controls.h"
-#include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "platform/screen.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

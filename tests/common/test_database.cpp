@@ -1,5 +1,8 @@
+#include "failure_log_support.h"
+
 #include "common/database.h"
 #include "common/paths.h"
+#include "common/region_table.h"
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,15 +78,6 @@ const std::vector<TypeCase> kTypeCases = {
     {"c_real", "REAL", "0.125", "0.12500000", false, 0},
     {"c_decimal", "DECIMAL(10,2)", "12.34", "12.34000000", false, 0},
     {"c_numeric", "NUMERIC", "7", "7.00000000", false, 0},
-    {"c_currency", "CURRENCY", "345", "345", false, 0},
-    {"c_money", "MONEY", "12.5", "12.5", false, 0},
-    {"c_datetime", "DATETIME", "'2024-03-05 14:07:09'", "2024-03-05 14:07:09", false, 0},
-    {"c_iso", "DATETIME", "'2024-03-05T14:07:09.250Z'", "2024-03-05 14:07:09", false, 0},
-    {"c_julian", "DATE", "2460375.0", "2024-03-05 12:00:00", false, 0},
-    {"c_unix", "DATETIME", "31536000", "1971-01-01 00:00:00", false, 0},
-    {"c_bit", "BIT", "1", "TRUE", false, 0},
-    {"c_boolean", "BOOLEAN", "0", "FALSE", false, 0},
-    {"c_yesno", "YESNO", "-1", "TRUE", false, 0},
     {"c_blob", "BLOB", "X'00FF'", "[BLOB]", false, 0},
     {"c_longbinary", "LONGBINARY", "X'01'", "[BLOB]", false, 0},
     {"c_text", "TEXT", "'hello'", "hello", false, 0},
@@ -133,8 +128,6 @@ class DatabaseStore : public ::testing::Test {
         fs::remove_all(m_dir.parent_path(), ignored);
     }
 
-    Text text() const { return connectionText(utf8ToGbk(m_file.string()), kPassword); }
-
     void openStore() {
         ASSERT_TRUE(openDatabase(m_connection, m_file, kPassword));
         m_records.bind(m_connection);
@@ -152,33 +145,15 @@ using DatabaseExecute = DatabaseStore;
 using DatabaseRecordSet = DatabaseStore;
 using DatabaseSettings = DatabaseStore;
 
-TEST(DatabaseConnectionText, product_textAsTheProgramsBuildIt) {
-    EXPECT_EQ(connectionText("C:\\run\\dlls\\data.mdb", "kbm507trqe,"),
-              "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=C:\\run\\dlls\\data.mdb;"
-              "Jet OLEDB:Database Password=kbm507trqe,;");
-    EXPECT_EQ(connectionText("/x/data.mdb", ""), "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=/x/data.mdb");
-    // A ';' would end the value: such a value is quoted, inner quotes doubled.
-    EXPECT_EQ(
-        connectionText("/x/a.mdb", "p;w\"d"),
-        "Provider=Microsoft.Jet.OLEDB.4.0; Data Source=/x/a.mdb;Jet OLEDB:Database Password=\"p;w\"\"d\";");
-}
-
-TEST_F(DatabaseOpen, productTextWithChineseAndBlankPath_opens) {
+TEST_F(DatabaseOpen, chineseAndBlankPath_opensBesideASecondConnection) {
     Connection connection;
-    EXPECT_TRUE(connection.open(text()));
+    EXPECT_TRUE(openDatabase(connection, m_file, kPassword));
     EXPECT_TRUE(connection.isOpen());
     Connection second;
     EXPECT_TRUE(openDatabase(second, m_file, kPassword)); // a second program may hold it open too
 }
 
-TEST_F(DatabaseOpen, keysOfAnyCaseAndExtraParts_open) {
-    Connection connection;
-    const Text source = utf8ToGbk(m_file.string());
-    EXPECT_TRUE(connection.open("provider=whatever;User ID=Admin;DATA SOURCE= " + source +
-                                " ;jet oledb:DATABASE PASSWORD=" + kPassword));
-}
-
-TEST_F(DatabaseOpen, passwordHoldingSemicolonAndQuote_roundTripsThroughConnectionText) {
+TEST_F(DatabaseOpen, passwordHoldingSemicolonQuoteAndBlank_opensWithItsBytes) {
     const std::string password = "a;b\"c, d";
     const fs::path file = m_dir / "quoted.db";
     {
@@ -211,57 +186,103 @@ TEST_F(DatabaseOpen, badConnections_giveFalseAndLeaveItClosed) {
 
     struct Case {
         const char* name;
-        Text connection;
+        fs::path file;
+        std::string password;
     };
     const std::vector<Case> cases = {
-        {"wrong password", connectionText(utf8ToGbk(m_file.string()), "kbm507trqe")},
-        {"no password, encrypted file", connectionText(utf8ToGbk(m_file.string()), "")},
-        {"missing file", connectionText(utf8ToGbk(missing.string()), kPassword)},
-        {"damaged file, keyed", connectionText(utf8ToGbk(damaged.string()), kPassword)},
-        {"damaged file, no key", connectionText(utf8ToGbk(damaged.string()), "")},
-        {"file of no bytes", connectionText(utf8ToGbk(emptyFile.string()), kPassword)},
-        {"plain file, keyed", connectionText(utf8ToGbk(plain.string()), kPassword)},
-        {"a folder", connectionText(utf8ToGbk(m_dir.string()), kPassword)},
-        {"no data source", "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=" + kPassword + ";"},
+        {"wrong password", m_file, "kbm507trqe"}, {"no password, encrypted file", m_file, ""},
+        {"missing file", missing, kPassword},     {"damaged file, keyed", damaged, kPassword},
+        {"damaged file, no key", damaged, ""},    {"file of no bytes", emptyFile, kPassword},
+        {"plain file, keyed", plain, kPassword},  {"a folder", m_dir, kPassword},
+        {"no file named", fs::path(), kPassword},
     };
     for (const Case& c : cases) {
         Connection connection;
-        ASSERT_TRUE(connection.open(text()));
+        ASSERT_TRUE(openDatabase(connection, m_file, kPassword));
         // An open connection is closed first, also when the new open fails.
-        EXPECT_FALSE(connection.open(c.connection)) << c.name;
+        EXPECT_FALSE(openDatabase(connection, c.file, c.password)) << c.name;
         EXPECT_FALSE(connection.isOpen()) << c.name;
         EXPECT_FALSE(connection.execute("INSERT INTO 实数表 VALUES (2, 1.0)")) << c.name;
     }
-    // An empty text is refused before anything else: an open connection stays open.
-    Connection connection;
-    ASSERT_TRUE(connection.open(text()));
-    EXPECT_FALSE(connection.open(""));
-    EXPECT_TRUE(connection.isOpen());
-    Connection fresh;
-    EXPECT_FALSE(fresh.open(""));
-    EXPECT_FALSE(fresh.isOpen());
 
     EXPECT_FALSE(fs::exists(missing)); // never created
     EXPECT_EQ(fs::file_size(emptyFile), 0u);
 }
 
+// Every road into a locked database waits for the lock, then gives up once the busy timeout has passed.
+// The timeout is given to the connection, so a short one keeps the test quick; the product's own is far
+// longer, so a wait that ignored the one given would show.
 TEST_F(DatabaseOpen, databaseLockedByAnotherProgram_failsWithinTheBusyTimeout) {
-    openStore();
+    constexpr std::chrono::milliseconds kTimeout{200};
+    static_assert(kTimeout * 10 < kDatabaseBusyTimeout);
+    Connection connection(kTimeout);
+    ASSERT_TRUE(openDatabase(connection, m_file, kPassword));
+    RecordSet records;
+    records.bind(connection);
+    Connection late(kTimeout);
     RawDatabase holder = rawOpen(m_file, kPassword, false);
     ASSERT_TRUE(holder);
     ASSERT_TRUE(rawExec(holder.get(), "BEGIN EXCLUSIVE"));
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(m_connection.execute(gbk("INSERT INTO 实数表 VALUES (2, 1.0)")));
-    EXPECT_FALSE(m_records.open(gbk("SELECT * FROM 实数表")));
-    EXPECT_EQ(m_records.recordCount(), -1);
-    Connection late;
-    EXPECT_FALSE(late.open(text()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    struct Road {
+        const char* name;
+        std::function<bool()> attempt;
+    };
+    const std::vector<Road> roads = {
+        {"execute", [&] { return connection.execute(gbk("INSERT INTO 实数表 VALUES (2, 1.0)")); }},
+        {"record set", [&] { return records.open(gbk("SELECT * FROM 实数表")); }},
+        {"open", [&] { return openDatabase(late, m_file, kPassword); }},
+    };
+    for (const Road& road : roads) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(road.attempt()) << road.name;
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, kTimeout) << road.name << ": gave up without waiting for the lock";
+        EXPECT_LT(waited, kDatabaseBusyTimeout) << road.name << ": waited past the timeout it was given";
+    }
+    EXPECT_EQ(records.recordCount(), -1);
 
     ASSERT_TRUE(rawExec(holder.get(), "ROLLBACK"));
+    EXPECT_TRUE(connection.execute(gbk("INSERT INTO 实数表 VALUES (2, 1.0)")));
+    EXPECT_TRUE(openDatabase(late, m_file, kPassword));
+}
+
+// Nothing is shown, but every failed open or statement leaves one line with the reason.
+TEST_F(DatabaseOpen, failures_leaveOneLineEachWithTheReason) {
+    openStore();
+    Connection other;
+    Connection closed;
+    struct Case {
+        const char* name;
+        std::function<bool()> attempt;
+        std::string reason; // UTF-8, part of the line
+    };
+    const std::vector<Case> cases = {
+        {"missing file", [&] { return openDatabase(other, m_dir / "missing.mdb", kPassword); },
+         (m_dir / "missing.mdb").string() + ": no such file"},
+        {"wrong password", [&] { return openDatabase(other, m_file, "kbm507trqe"); }, "is not a database"},
+        {"missing table", [&] { return m_connection.execute(gbk("INSERT INTO 没有的表 VALUES (1)")); },
+         "no such table: 没有的表"},
+        {"second statement", [&] { return m_records.open(gbk("SELECT 1; SELECT 2")); },
+         "a second statement follows the first"},
+        {"placeholders", [&] { return m_connection.execute(gbk("INSERT INTO 实数表 VALUES (?, ?)"), {5LL}); },
+         "1 values for 2 placeholders"},
+        {"no database", [&] { return closed.execute("SELECT 1"); }, "no open database: SELECT 1"},
+        {"region without an ID", [&] { return deleteRegion(m_connection, ""); },
+         "the ID \"\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        testing::CapturedFailures captured;
+        EXPECT_FALSE(c.attempt()) << c.name;
+        const std::vector<testing::FailureLine> lines = captured.take();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].area, FailureArea::Database) << c.name;
+        EXPECT_NE(lines[0].text.find(c.reason), std::string::npos) << c.name << ": " << lines[0].text;
+    }
+    testing::CapturedFailures captured;
     EXPECT_TRUE(m_connection.execute(gbk("INSERT INTO 实数表 VALUES (2, 1.0)")));
-    EXPECT_TRUE(late.open(text()));
+    EXPECT_TRUE(m_records.open(gbk("SELECT * FROM 实数表")));
+    EXPECT_TRUE(captured.take().empty());
 }
 
 TEST_F(DatabaseRead, everyDeclaredType_readsAsItsTextAndOnlyIntegerTypesAsIntegers) {
@@ -286,18 +307,16 @@ TEST_F(DatabaseRead, commaDecimalLocale_numbersStillReadWithAPoint) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
     openStore();
-    const bool opened = m_records.open(gbk("SELECT c_single, c_double, c_real, c_money "
-                                           "FROM 类型表 WHERE c_int IS NOT NULL"));
+    const bool opened =
+        m_records.open(gbk("SELECT c_single, c_double, c_real FROM 类型表 WHERE c_int IS NOT NULL"));
     const Text single = m_records.readFieldText("c_single");
     const Text dbl = m_records.readFieldText("c_double");
     const Text real = m_records.readFieldText("c_real");
-    const Text money = m_records.readFieldText("c_money");
     std::setlocale(LC_NUMERIC, previous.c_str());
     ASSERT_TRUE(opened);
     EXPECT_EQ(single, "1.5000");
     EXPECT_EQ(dbl, "345.00000000");
     EXPECT_EQ(real, "0.12500000");
-    EXPECT_EQ(money, "12.5");
 }
 
 TEST_F(DatabaseRead, nullOfEveryType_readsEmptyAndIntegerTypesAsZero) {

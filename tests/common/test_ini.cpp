@@ -1,3 +1,5 @@
+#include "failure_log_support.h"
+
 #include "common/ini.h"
 #include "common/paths.h"
 #include "common/text.h"
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -143,6 +146,36 @@ TEST_F(IniTest, invalidNames_areRefused) {
     EXPECT_FALSE(writeIniValue(m_file, "s\nt", "k", "v"));
     EXPECT_FALSE(writeIniValue("", "s", "k", "v"));
     EXPECT_FALSE(fs::exists(m_file));
+}
+
+// A failed write is not shown; it leaves one line naming the key, the file and the reason.
+TEST_F(IniTest, failedWrites_leaveOneLineEachWithTheReason) {
+    fs::create_directories(m_root / "a folder.ini");
+    struct Case {
+        const char* name;
+        fs::path file;
+        const char* section;
+        const char* key;
+        std::string line; // part of the line
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", m_root / "missing" / "a.ini", "s", "k",
+         "cannot write k of [s] to " + (m_root / "missing" / "a.ini").string()},
+        {"a folder in the file's place", m_root / "a folder.ini", "s", "k", "a folder.ini: "},
+        {"section with ']'", m_file, "a]b", "k", "a name that could not be read back"},
+        {"no file", fs::path(), "s", "k", "no file named"},
+    };
+    for (const Case& c : cases) {
+        zorvel::testing::CapturedFailures captured;
+        EXPECT_FALSE(writeIniValue(c.file, c.section, c.key, "v")) << c.name;
+        const std::vector<zorvel::testing::FailureLine> lines = captured.take();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].area, FailureArea::Settings) << c.name;
+        EXPECT_NE(lines[0].text.find(c.line), std::string::npos) << c.name << ": " << lines[0].text;
+    }
+    zorvel::testing::CapturedFailures captured;
+    EXPECT_TRUE(writeIniValue(m_file, "s", "k", "v"));
+    EXPECT_TRUE(captured.take().empty());
 }
 
 TEST_F(IniTest, otherSectionsKeysCommentsAndOddLines_surviveWriteByteForByte) {

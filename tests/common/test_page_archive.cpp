@@ -1,4 +1,5 @@
 #include "archive_test_support.h"
+#include "failure_log_support.h"
 #include "zip_test_support.h"
 
 #include "common/files.h"
@@ -286,7 +287,11 @@ TEST_F(PageArchiveTest, unzip_damagedEntryData_stopsAndKeepsImagesWrittenBefore)
             bad[data + 20 + i] ^= 0x5A;
         putFile(m_archive, bad);
 
+        testing::CapturedFailures captured;
         EXPECT_EQ(unzipArchive(m_archive, m_folder), UnzipResult::Failed);
+        const std::vector<testing::FailureLine> lines = captured.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].text.find(damaged + " is damaged"), std::string::npos) << lines[0].text;
 
         EXPECT_EQ(fileBytes(m_folder / "20.jpg"), entries[0].data);
         if (damaged == "24.jpg") {
@@ -381,6 +386,36 @@ TEST_F(PageArchiveUnpack, unpackPageArchive_damagedBytes_leaveEarlierImages) {
     putFile(m_run / "book_pic" / "20.jpg", textBytes("earlier"));
     unpackPageArchive(textBytes("this is no archive"));
     EXPECT_EQ(fileBytes(m_run / "book_pic" / "20.jpg"), textBytes("earlier"));
+}
+
+// The unpack reports nothing to its caller; each failure leaves one line with the reason.
+TEST_F(PageArchiveUnpack, unpackPageArchive_failures_leaveOneLineEachWithTheReason) {
+    const Bytes good = archiveBytes({fileEntry("20.jpg", randomBytes(5000, 11))});
+    struct Case {
+        const char* name;
+        bool bookPic;
+        Bytes bytes;
+        const char* reason; // empty: no line
+    };
+    const std::vector<Case> cases = {
+        {"no book_pic folder", false, good, "cannot write the page archive"},
+        {"not an archive", true, textBytes("this is no archive"), "not a ZIP archive"},
+        {"a good archive", true, good, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_run / "book_pic");
+        if (c.bookPic) std::filesystem::create_directories(m_run / "book_pic");
+        testing::CapturedFailures captured;
+        unpackPageArchive(c.bytes);
+        const std::vector<testing::FailureLine> lines = captured.take();
+        if (std::string_view(c.reason).empty()) {
+            EXPECT_TRUE(lines.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].area, FailureArea::Unpack) << c.name;
+        EXPECT_NE(lines[0].text.find(c.reason), std::string::npos) << c.name << ": " << lines[0].text;
+    }
 }
 
 TEST_F(PageImage, readPageImage_existingPage_readsItAndKeepsIt) {

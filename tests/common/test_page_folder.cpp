@@ -9,21 +9,73 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+// Every refusal of a lock without waiting (LOCK_NB) in this test program, counted: a test learns from it
+// that the clean-up has tried the folder's lock and found it held, without sleeping for it.
+struct LockRefusals {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+};
+
+LockRefusals& lockRefusals() {
+    static LockRefusals refusals;
+    return refusals;
+}
+
+int lockRefusalCount() {
+    LockRefusals& refusals = lockRefusals();
+    const std::lock_guard lock(refusals.mutex);
+    return refusals.count;
+}
+
+// True once the count has passed before; false when it has not within the timeout.
+bool awaitLockRefusal(int before, std::chrono::seconds timeout) {
+    LockRefusals& refusals = lockRefusals();
+    std::unique_lock lock(refusals.mutex);
+    return refusals.changed.wait_for(lock, timeout, [&] { return refusals.count > before; });
+}
+
+} // namespace
+
+// Stands in for the C library's flock in this test program (the code under test is linked into it): the
+// same system call, and a refusal counted.
+extern "C" int flock(int fd, int operation) noexcept {
+    const int result = static_cast<int>(::syscall(SYS_flock, fd, operation));
+    const int error = errno;
+    if (result != 0 && error == EWOULDBLOCK) {
+        LockRefusals& refusals = lockRefusals();
+        {
+            const std::lock_guard lock(refusals.mutex);
+            ++refusals.count;
+        }
+        refusals.changed.notify_all();
+    }
+    errno = error;
+    return result;
+}
 
 namespace zorvel {
 namespace {
@@ -154,9 +206,11 @@ TEST_F(PageFolderTest, clean_whileLockHeld_waitsForItsRelease) {
     // A second holder in the same process is refused too: the lock belongs to the open folder.
     EXPECT_FALSE(lockPageFolder(0ms).held());
 
+    const int refusedBefore = lockRefusalCount();
     PageFolderCleanup result;
     std::thread cleaner([&] { result = cleanPageFolder(m_book); });
-    std::this_thread::sleep_for(300ms);
+    // Once the clean-up has found the lock held it waits, however late its thread started.
+    EXPECT_TRUE(awaitLockRefusal(refusedBefore, 10s)) << "the clean-up never tried the lock";
     EXPECT_TRUE(fs::exists(m_book / "0.jpg")) << "deleted while the lock was held";
     unpacking.release();
     cleaner.join();

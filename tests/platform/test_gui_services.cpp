@@ -4,10 +4,10 @@
 
 #include "platform/balloon_tip.h"
 #include "platform/browser.h"
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/form_timer.h"
-#include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/waits.h"
 #include "platform/window_thread.h"
@@ -16,6 +16,7 @@
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,7 +27,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <utility>
 
 using namespace zorvel;
 
@@ -84,12 +88,18 @@ TEST_F(GuiServices, balloon_showsAtThePointAndTheNextReplacesIt) {
     EXPECT_EQ(widget->pos(), QPoint(300, 40));
 }
 
-TEST_F(GuiServices, balloon_hidesItselfAfterFiveSeconds) {
+// The programs' balloons hide after 5 s; the test gives a shorter delay, so as not to wait the 5 s.
+TEST_F(GuiServices, balloon_hidesItselfOnceItsDelayHasPassed) {
     BalloonTip tips;
+    EXPECT_EQ(tips.hideDelay(), 5000);
+    constexpr int kDelay = 300;
+    tips.setHideDelay(kDelay);
+    const auto shown = std::chrono::steady_clock::now();
     tips.showBalloon(QPoint(10, 10), qtUtf8("提示"));
-    waitProcessingEvents(2000);
-    EXPECT_TRUE(tips.balloonVisible()); // generous margin either side of the 5 s
+    EXPECT_TRUE(tips.balloonVisible());
     EXPECT_TRUE(processEventsUntil([&] { return !tips.balloonVisible(); }, 15));
+    // Never before its delay; Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(kDelay * 95 / 100));
 }
 
 TEST_F(GuiServices, toolTip_showsWhileTheMouseIsOverTheControl) {
@@ -199,20 +209,49 @@ TEST_F(GuiServices, windowThreadGate_runsWorkOnTheWindowThreadWhileTheWorkerWait
     EXPECT_TRUE(inline_);
 }
 
+// Watches a context for the first call queued on it. When the call reaches the window thread, before it
+// runs, `arrived` runs; then the call runs, or with `drop` it is destroyed unrun, as Qt destroys the queued
+// calls of a context that goes.
+class QueuedCallArrival : public QObject {
+    Q_DISABLE_COPY_MOVE(QueuedCallArrival)
+  public:
+    QueuedCallArrival(QObject* context, std::function<void()> arrived, bool drop)
+        : m_arrived(std::move(arrived)), m_drop(drop) {
+        context->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MetaCall || m_seen) return false;
+        m_seen = true;
+        m_arrived();
+        return m_drop;
+    }
+    bool m_seen = false;
+
+  private:
+    std::function<void()> m_arrived;
+    bool m_drop = false;
+};
+
 TEST_F(GuiServices, windowThreadGate_closedBeforeTheCallRuns_wakesTheWorkerWithoutRunningIt) {
-    auto context = std::make_unique<QObject>();
-    auto gate = std::make_unique<WindowThreadGate>(context.get());
-    const WindowThreadGate::Handle handle = gate->handle();
-    std::atomic<bool> ran = false;
-    std::atomic<int> result = -1;
-    std::thread worker([&] { result = handle.run([&] { ran = true; }) ? 1 : 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the call is queued, not run
-    gate.reset();
-    context.reset(); // drops the queued call
-    worker.join();
-    EXPECT_EQ(result.load(), 0);
-    EXPECT_FALSE(ran.load());
-    EXPECT_FALSE(handle.run([] {}));
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "the queued call is destroyed unrun" : "the queued call runs after the close");
+        auto context = std::make_unique<QObject>();
+        auto gate = std::make_unique<WindowThreadGate>(context.get());
+        const WindowThreadGate::Handle handle = gate->handle();
+        // The gate closes when the worker's call arrives: the worker has queued it and waits for it then,
+        // however late its thread started.
+        QueuedCallArrival arrival(
+            context.get(), [&] { gate.reset(); }, dropped);
+        std::atomic<bool> ran = false;
+        std::atomic<int> result = -1;
+        std::thread worker([&] { result = handle.run([&] { ran = true; }) ? 1 : 0; });
+        EXPECT_TRUE(processEventsUntil([&] { return result.load() >= 0; }));
+        worker.join();
+        EXPECT_TRUE(arrival.m_seen);
+        EXPECT_EQ(result.load(), 0);
+        EXPECT_FALSE(ran.load());
+        EXPECT_FALSE(handle.run([] {}));
+    }
 }
 
 TEST_F(GuiServices, screenSize_fakeOverridesAndRestores) {

@@ -6,8 +6,8 @@
 #include "player_test_support.h"
 
 #include "platform/audio.h"
-#include "platform/message_box.h"
-#include "platform/screen.h"
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/speech.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"

@@ -1,12 +1,14 @@
 // A page drill on the demo content with the real devices: SDL's audio device (the dummy driver under
-// the tests), the real waits and the speech engine. Every right click starts ok.mp3 on the device and the
-// last one play_over.mp3; the drill ends in point reading. Nothing here measures time.
+// the tests) and the speech engine. The waits are virtual (FakeWaits): nothing here measures time, so the
+// drill's pauses pass at once. Every right click starts ok.mp3 on the device and the last one
+// play_over.mp3; the drill ends in point reading.
 
 #include "player_test_support.h"
 
 #include "platform/audio.h"
-#include "platform/message_box.h"
-#include "platform/screen.h"
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
+#include "platform/fakes/waits_fake.h"
 #include "platform/speech.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
@@ -65,6 +67,7 @@ class DrillEndToEnd : public ::testing::Test {
         m_sounds = std::make_unique<DeviceSounds>(*m_globals.devices.audio);
         m_globals.devices.sound = m_sounds.get();
         m_globals.devices.speechVoice = createSpeechVoice(*m_globals.devices.audio);
+        m_globals.devices.waits = &m_waits;
         m_window = std::make_unique<PlayerWindow>(m_globals);
         m_window->onPlayerWindowCreated();
     }
@@ -106,6 +109,7 @@ class DrillEndToEnd : public ::testing::Test {
     TemporaryRunDirectory m_run;
     zorvel::ScopedFakeMessages m_messages;
     ScopedFakeScreenSize m_screen{{1024, 768}};
+    FakeWaits m_waits;
     PlayerGlobals m_globals;
     std::unique_ptr<DeviceSounds> m_sounds;
     std::unique_ptr<PlayerWindow> m_window;

@@ -2,10 +2,10 @@
 
 #include "player_test_support.h"
 
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/form.h"
-#include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "platform/screen.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -166,10 +166,28 @@ TEST_F(PlayerFormWalk, moveTestControlsOffScreen_twiceAndOnTwoThreads_leavesEver
 TEST_F(PlayerFormWalk, moveThread_afterTheWindowIsGone_endsWithoutTouchingAnything) {
     auto window = std::make_unique<PlayerWindow>(m_globals);
     const WindowThreadGate::Handle gate = window->windowThread();
-    const Form* form = &window->form();
     window.reset();
-    std::thread worker([&] { runMoveTestControlsThread(gate, form); });
-    worker.join(); // would hang or crash if the worker waited on a window that no longer exists
+    // The worker is given a live form in place of the gone window's: a control moved there would show
+    // that its work ran.
+    PlayerGlobals otherGlobals;
+    PlayerWindow other(otherGlobals);
+    std::atomic<bool> finished = false;
+    std::thread worker([&] {
+        runMoveTestControlsThread(gate, &other.form());
+        finished = true;
+    });
+    // Events are handled meanwhile, so that work queued for the window thread would run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!finished && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(finished) << "the worker waits on a window that no longer exists";
+    worker.join();
+
+    for (const ControlName name : inPageTestControls()) {
+        SCOPED_TRACE(name.utf8);
+        const ControlSpec* spec = other.form().spec(name.view());
+        EXPECT_EQ(controlRect(other.control(name)), QRect(spec->left, spec->top, spec->width, spec->height));
+    }
 }
 
 TEST_F(PlayerFormWalk, resetAnimationList_restoresCaptionAndHidesListKeepingItems) {

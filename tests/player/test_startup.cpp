@@ -2,12 +2,12 @@
 
 #include "player_test_support.h"
 
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
-#include "platform/screen.h"
 #include "platform/waits.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"

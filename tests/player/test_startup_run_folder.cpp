@@ -5,12 +5,12 @@
 
 #include "tests/common_helpers/fifo_support.h"
 
+#include "platform/fakes/message_box_fake.h"
+#include "platform/fakes/screen_fake.h"
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
-#include "platform/message_box.h"
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
-#include "platform/screen.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"

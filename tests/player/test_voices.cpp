@@ -3,9 +3,9 @@
 #include "player_test_support.h"
 
 #include "platform/browser.h"
+#include "platform/fakes/message_box_fake.h"
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
-#include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "player/player_globals.h"
 #include "player/settings.h"

@@ -144,7 +144,6 @@ int runPlayer(QApplication& app, const std::string& loop, bool bySignal) {
 int runTool(QApplication& app, bool bySignal) {
     using namespace authoring_controls;
     ToolGlobals globals;
-    initToolGlobals(globals);
     int code = 0;
     {
         AuthoringWindow* window = openAuthoringWindow(globals, {});
