@@ -1,5 +1,7 @@
 #include "platform/open_windows.h"
 
+#include "platform/window_lifetime.h"
+
 #include <QApplication>
 #include <QList>
 #include <QPointer>
@@ -12,6 +14,13 @@ void closeOpenWindows() {
     for (const QWidget* window : QApplication::topLevelWidgets())
         anyShown = anyShown || window->isVisible();
     QApplication::closeAllWindows();
+    // A main window still being built (its start-up showing a message box, say) is not shown yet, so the
+    // above passes it by; closed now, it runs its closing steps and is never shown.
+    QList<QPointer<QWidget>> guarded;
+    for (QWidget* window : guardedWindows())
+        guarded.append(window);
+    for (const QPointer<QWidget>& window : guarded)
+        if (window && !windowClosing(*window)) window->close();
     if (!anyShown) QCoreApplication::quit();
 }
 

@@ -70,6 +70,13 @@ bool WindowLifetime::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+std::vector<QWidget*> guardedWindows() {
+    std::vector<QWidget*> windows;
+    for (const WindowLifetime* guard : state().guards)
+        windows.push_back(guard->window());
+    return windows;
+}
+
 bool windowClosing(const QWidget& widget) {
     const QWidget* window = widget.window();
     for (const WindowLifetime* guard : state().guards)

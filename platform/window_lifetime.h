@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -48,7 +49,7 @@ class WindowLifetime : public QObject {
     // Runs the closing steps unless they have run; the window counts as closing from then on.
     void runClosingSteps();
     bool closing() const { return m_closing; }
-    const QWidget* window() const { return m_window; }
+    QWidget* window() const { return m_window; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +59,10 @@ class WindowLifetime : public QObject {
     std::function<void()> m_closingSteps;
     bool m_closing = false;
 };
+
+// The windows that have a guard, shown or not: a window being built when the program is asked to end is not
+// shown yet, and must close all the same.
+std::vector<QWidget*> guardedWindows();
 
 // Whether the window that widget belongs to has begun to close: its closing steps have run, and it is gone
 // or will go once control is back in the event loop. A handler resumed after a nested loop returns at once

@@ -125,7 +125,8 @@ PlayerWindow* openPlayerWindow(PlayerGlobals& globals) {
     auto* window = new PlayerWindow(globals);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->onPlayerWindowCreated();
-    window->show();
+    // Asked to end while its start-up waited (the connection failure's box), it has closed already.
+    if (!windowClosing(*window)) window->show();
     return window;
 }
 

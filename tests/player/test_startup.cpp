@@ -6,9 +6,11 @@
 #include "platform/fakes/screen_fake.h"
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
+#include "platform/open_windows.h"
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "platform/waits.h"
+#include "platform/window_lifetime.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
@@ -149,6 +151,23 @@ TEST_F(StartupRoad, missingDatabase_showsOneConnectionFailureAndStops) {
     EXPECT_TRUE(window->balloonTip().toolTipOf(window->control(图形按钮_单词听写)).isEmpty());
     EXPECT_EQ(voice().rate(), 0); // the engine's default stays
     EXPECT_EQ(controlRect(window->control(编辑框_测试_4个_1)).left(), 37);
+}
+
+// Asked to end while the connection failure's box shows, the window being built is closed as a shown one
+// would be (its closing steps remember the page) and is never shown; it goes once back in the event loop.
+TEST_F(StartupRoad, requestToEndWhileTheConnectionFailureShows_closesTheWindowBeforeItIsShown) {
+    m_run.setRememberedPage("040");
+    std::filesystem::remove(m_run.path() / "dlls" / "data.mdb");
+    m_messages.m_onShow = [](const MessageRequest&) { closeOpenWindows(); };
+    QPointer<PlayerWindow> window = openPlayerWindow(m_globals);
+    ASSERT_EQ(m_messages.m_shown.size(), 1u);
+    EXPECT_EQ(m_messages.m_shown[0].text, gbk("连接失败"));
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(windowClosing(*window));
+    EXPECT_EQ(readIniValue(m_run.iniFile(), gbk("页码"), gbk("第几页")), "40") << "the closing steps ran";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "the closed window is still there";
 }
 
 TEST_F(StartupRoad, wrongPasswordSetting_showsConnectionFailure) {
