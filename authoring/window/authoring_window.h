@@ -73,9 +73,13 @@ class AuthoringWindow : public QWidget {
 // The created event, in this order: top edge to 0, the page archive unpacked (to its end, before any
 // input), the 35 page items, the database, the tool tips, the remembered page, refreshPage, the balloon tips.
 void onAuthoringWindowCreated(AuthoringWindow& window);
-// Shows the page of the current item of 组合框_页码: its image, and its rows in 超级列表框1 in the order the
-// database gives them.
+// Shows the page of the current item of 组合框_页码: showPagePicture, then refillRegionList.
 void refreshPage(AuthoringWindow& window);
+// The image of the current page in 图片框_底图, read and decoded afresh.
+void showPagePicture(AuthoringWindow& window);
+// The rows of the current page in 超级列表框1, in the order the database gives them; the picture is left
+// as it is.
+void refillRegionList(AuthoringWindow& window);
 // The user picked an item of 组合框_页码.
 void onPageComboItemSelected(AuthoringWindow& window);
 // 图形按钮1: asks, and closes the window on Yes.
