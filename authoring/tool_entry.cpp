@@ -1,7 +1,7 @@
 #include "authoring/tool_entry.h"
 
+#include "authoring/app.h"
 #include "authoring/tool_globals.h"
-#include "authoring/window/authoring_window.h"
 #include "platform/program_run.h"
 
 namespace zorvel {

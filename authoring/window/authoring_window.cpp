@@ -1,8 +1,5 @@
 #include "authoring/window/authoring_window.h"
 
-#include "authoring/help/help_window.h"
-#include "authoring/markers/corner_markers.h"
-#include "authoring/regions/region_list.h"
 #include "authoring/settings.h"
 #include "authoring/tool_globals.h"
 #include "authoring/window/authoring_controls.h"
@@ -22,7 +19,6 @@
 #include "platform/qt_text.h"
 #include "platform/screen.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
 #include <QPixmap>
@@ -76,16 +72,6 @@ AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned 
 
     m_form = buildForm(this, authoringWindowForm());
     setListColumns(get<QTreeWidget>(超级列表框1), regionListColumns());
-
-    AuthoringWindow* w = this;
-    connectControl<QComboBox>(m_form, 组合框_页码, &QComboBox::activated, this,
-                              [w](int) { onPageComboItemSelected(*w); });
-    connectControl<QAbstractButton>(m_form, 图形按钮1, &QAbstractButton::clicked, this,
-                                    [w] { onExitPictureButtonClicked(*w); });
-    connect(m_exitAction, &QAction::triggered, this, [w] { onExitMenuSelected(*w); });
-    connectCornerMarkers(*this);
-    connectRegionList(*this);
-    connectHelp(*this);
 }
 
 AuthoringWindow::~AuthoringWindow() {
@@ -187,13 +173,6 @@ void onAuthoringWindowDestroying(AuthoringWindow& window) {
     writeIniValue(settingsFile(), gbk(kPageSection), gbk(kPageKey), currentPage(window));
     // The player's path is its whole command line; the tool does not wait for it to end.
     startProgram(runDirectory() / kPlayerProgramName);
-}
-
-AuthoringWindow* openAuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive) {
-    auto* window = new AuthoringWindow(globals, pageArchive);
-    onAuthoringWindowCreated(*window);
-    window->show();
-    return window;
 }
 
 } // namespace zorvel

@@ -28,7 +28,8 @@ class AuthoringWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AuthoringWindow)
   public:
-    // Builds the form, centred on the screen, and connects every handler. pageArchive: the page archive
+    // Builds the form, centred on the screen; the handlers are connected by connectAuthoringWindow
+    // (authoring/app.h). pageArchive: the page archive
     // the program carries (ZIP压缩1 unpacks it); it must outlive the window. The window deletes itself when
     // it closes. onAuthoringWindowDestroying runs once: when it closes or, deleted without being closed,
     // when it is destroyed. A close during a nested loop of one of its handlers defers the deletion until
@@ -94,8 +95,5 @@ void onAuthoringWindowDestroying(AuthoringWindow& window);
 Text currentPage(const AuthoringWindow& window);
 // Selects the first page item that begins with text, without regard to case; no refreshPage.
 void selectPageByText(AuthoringWindow& window, const Text& text);
-
-// Creates AuthoringWindow, runs its created event and shows it.
-AuthoringWindow* openAuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive);
 
 } // namespace zorvel
