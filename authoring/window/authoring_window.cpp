@@ -1,6 +1,5 @@
 #include "authoring/window/authoring_window.h"
 
-#include "authoring/settings.h"
 #include "authoring/tool_globals.h"
 #include "authoring/window/authoring_controls.h"
 #include "authoring/window/authoring_form.h"
