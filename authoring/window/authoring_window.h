@@ -28,12 +28,11 @@ class AuthoringWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AuthoringWindow)
   public:
-    // Builds the form, centred on the screen; the handlers are connected by connectAuthoringWindow
-    // (authoring/app.h). pageArchive: the page archive
-    // the program carries (ZIP压缩1 unpacks it); it must outlive the window. The window deletes itself when
-    // it closes. onAuthoringWindowDestroying runs once: when it closes or, deleted without being closed,
-    // when it is destroyed. A close during a nested loop of one of its handlers defers the deletion until
-    // that handler has returned (window_lifetime.h).
+    // Builds the form, centred on the screen; connectAuthoringWindow (authoring/app.h) connects the
+    // handlers. pageArchive: the page archive the program carries (ZIP压缩1 unpacks it); it must outlive
+    // the window. The window deletes itself when it closes. onAuthoringWindowDestroying runs once: when it
+    // closes or, deleted without being closed, when it is destroyed. A close during a nested loop of one of
+    // its handlers defers the deletion until that handler has returned (window_lifetime.h).
     AuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive,
                     QWidget* parent = nullptr);
     ~AuthoringWindow() override;
