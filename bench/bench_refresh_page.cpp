@@ -12,6 +12,7 @@
 // On a copy of the demo content whose page 40 holds 20 rows; once with the demo's page 40 and once with a
 // photo-like page of about 400 KB as its image. Without a display it runs on Qt's offscreen platform.
 
+#include "authoring/app.h"
 #include "authoring/tool_globals.h"
 #include "authoring/window/authoring_controls.h"
 #include "authoring/window/authoring_window.h"
@@ -111,9 +112,7 @@ int main(int argc, char** argv) {
     {
         zorvel::ToolGlobals globals;
         // The window unpacks nothing; the page images are written by the measurement.
-        auto* window = new zorvel::AuthoringWindow(globals, {});
-        zorvel::onAuthoringWindowCreated(*window);
-        window->show();
+        zorvel::AuthoringWindow* window = zorvel::openAuthoringWindow(globals, {});
         QApplication::processEvents();
         zorvel::Connection& database = window->databaseConnection();
         ok = ok && database.execute(zorvel::utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"),

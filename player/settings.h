@@ -1,5 +1,5 @@
 #pragma once
-// Fixed settings of the player.
+// Fixed settings of the player alone; what it shares with the authoring tool is in common/settings.h.
 
 namespace zorvel {
 
@@ -16,10 +16,6 @@ inline constexpr const char* kDictationPageAddress = "https://apps.ankiweb.net/"
 
 // Form pictures of the player (Qt resources linked into the program).
 inline constexpr const char* kSplashPicture = ":/forms/splash.gif";
-inline constexpr const char* kBalloonIcon = ":/forms/balloon_icon.png";
-
-// The authoring tool, started by 制作点读: a content path (it lies beside the player).
-inline constexpr const char* kAuthoringToolProgram = "\\Tovrelle";
 
 // The shape of PlayerWindow, relative to the current folder (the run directory).
 inline constexpr const char* kPlayerWindowShape = "gif/背景.gif";

@@ -158,15 +158,14 @@ void onBottomRightMarkerMouseReleased(AuthoringWindow& window) {
 }
 
 void onResetMarkersButtonClicked(AuthoringWindow& window) {
-    // 1. RegionRect becomes (449, 225)-(650, 257).
+    // RegionRect becomes (449, 225)-(650, 257).
     QWidget* topLeft = window.control(标签_左上);
     moveControl(topLeft, kResetTopLeftMarker.x(), kResetTopLeftMarker.y());
     moveControl(window.control(标签_右下), kResetBottomRightMarker.x(), kResetBottomRightMarker.y());
-    // 2., 3.
     moveControl(window.control(外形框1), kResetPanel.left(), kResetPanel.top(), kResetPanel.width(),
                 kResetPanel.height());
     applyPanelLayout(window, kCompactLayout);
-    // 4. Setting the state raises no clicked event.
+    // Setting the state raises no clicked event.
     if (auto* box = window.get<QCheckBox>(选择框_输入框跟随)) box->setChecked(true);
 }
 

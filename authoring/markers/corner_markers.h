@@ -3,6 +3,7 @@
 // and the input panel. Places are client pixels of 图片框_底图 (the units of RegionRect); the panel's
 // children are placed in the panel.
 
+#include "authoring/window/authoring_form.h"
 #include "common/records.h"
 
 class QPoint;
@@ -11,8 +12,6 @@ namespace zorvel {
 
 class AuthoringWindow;
 
-// The drag timer's period in the form, and after every marker press.
-inline constexpr int kDragTimerPeriod = 20;
 // The following panel lies this far below 标签_右下's top after a drag or a row selection (2 after the
 // check box).
 inline constexpr int kPanelBelowMarkerAfterDrag = 3;

@@ -64,22 +64,20 @@ void onRegionListRowSelected(AuthoringWindow& window) {
     const QTreeWidget* list = regionList(window);
     const int line = selectedListLine(list);
     if (line < 0) return;
-    // 1., 2. The inverse of storing: the marker sizes are read, not assumed.
+    // The inverse of storing: the marker sizes are read, not assumed.
     QWidget* topLeft = window.control(标签_左上);
     const QRect topLeftRect = controlRect(topLeft);
     moveControl(topLeft, columnNumber(list, line, kListX1) - topLeftRect.width(),
                 columnNumber(list, line, kListY1) - topLeftRect.height());
     moveControl(window.control(标签_右下), columnNumber(list, line, kListX2),
                 columnNumber(list, line, kListY2));
-    // 3.
     updateFrameFromTopLeft(window);
     updateFrameFromBottomRight(window);
-    // 4. Also after a warning.
+    // The panel follows also after a warning.
     if (panelFollowsMarker(window)) placePanelAtBottomRightMarker(window, kPanelBelowMarkerAfterDrag);
-    // 5.
     setCaption(window.control(编辑框_英文), listText(list, line, kListEnglish));
     setCaption(window.control(编辑框_中文), listText(list, line, kListChinese));
-    // 6. No item-selected event: the list is not rebuilt and the line stays selected.
+    // No item-selected event: the list is not rebuilt and the line stays selected.
     selectPageByText(window, listText(list, line, kListPage));
 }
 
@@ -93,7 +91,7 @@ void onAddButtonClicked(AuthoringWindow& window) {
     // Without a page the edit stores nothing, as the database rejects a statement without one. A refusal is
     // not shown; the failure log has it.
     static_cast<void>(insertRegion(window.databaseConnection(), regionEditFromWindow(window)));
-    refreshPage(window);
+    refillRegionList(window);
 }
 
 void onModifyButtonClicked(AuthoringWindow& window) {
@@ -106,7 +104,7 @@ void onModifyButtonClicked(AuthoringWindow& window) {
     if (!textsEntered(window)) return;
     const long long id = textToInt(listText(list, line, kListId));
     static_cast<void>(updateRegion(window.databaseConnection(), id, regionEditFromWindow(window)));
-    refreshPage(window);
+    refillRegionList(window);
 }
 
 void onDeleteRowMenuSelected(AuthoringWindow& window) {
@@ -114,9 +112,9 @@ void onDeleteRowMenuSelected(AuthoringWindow& window) {
     const int line = selectedListLine(list);
     // The ID goes as listed; with no line selected it is empty and nothing is deleted.
     static_cast<void>(deleteRegion(window.databaseConnection(), listText(list, line, kListId)));
-    // The list is rebuilt from the table, as after 添加 and 修改: a row the database kept (locked, say)
+    // The list is refilled from the table, as after 添加 and 修改: a row the database kept (locked, say)
     // stays listed rather than vanishing from the list while the player still reads it.
-    refreshPage(window);
+    refillRegionList(window);
 }
 
 void connectRegionList(AuthoringWindow& window) {

@@ -2,7 +2,8 @@
 // The stored rows of the current page in 超级列表框1: picking a line loads it into the markers, the frame,
 // the input panel and the page; 添加 and 修改 store the marked region, 删除选中行 deletes the selected row.
 // Every statement runs on 数据库连接1 with bound values; its result is not reported, but after each of
-// the three the list is rebuilt from the table, so a statement the database refused shows as no change.
+// the three the list is refilled from the table, so a statement the database refused shows as no change.
+// The page picture stays as shown: a store does not read the page image again.
 
 #include "common/region_table.h"
 #include "common/text.h"

@@ -2,6 +2,7 @@
 
 #include "authoring/settings.h"
 #include "authoring/window/authoring_controls.h"
+#include "common/settings.h"
 
 namespace zorvel {
 

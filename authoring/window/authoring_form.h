@@ -12,6 +12,9 @@ namespace zorvel {
 inline constexpr int kAuthoringWindowWidth = 1024;
 inline constexpr int kAuthoringWindowHeight = 805;
 
+// The drag timer's period in the form, and after every marker press.
+inline constexpr int kDragTimerPeriod = 20;
+
 std::span<const ControlSpec> authoringWindowForm();
 
 // The 13 columns of 超级列表框1 (a RegionListRow), numbered from 0; width 0 hides a column.

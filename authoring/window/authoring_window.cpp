@@ -1,9 +1,5 @@
 #include "authoring/window/authoring_window.h"
 
-#include "authoring/help/help_window.h"
-#include "authoring/markers/corner_markers.h"
-#include "authoring/regions/region_list.h"
-#include "authoring/settings.h"
 #include "authoring/tool_globals.h"
 #include "authoring/window/authoring_controls.h"
 #include "authoring/window/authoring_form.h"
@@ -14,14 +10,14 @@
 #include "common/paths.h"
 #include "common/process.h"
 #include "common/region_table.h"
+#include "common/settings.h"
 #include "platform/list_controls.h"
 #include "platform/message_box.h"
+#include "platform/page_picture.h"
 #include "platform/picture_box.h"
-#include "platform/picture_decode.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
 #include <QPixmap>
@@ -53,7 +49,7 @@ QAction* addMenuItem(QMenu* menu, const char* name) {
 AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive,
                                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals), m_pageArchive(pageArchive),
-      m_balloonTip(QPixmap(QString::fromUtf8(kToolBalloonIcon))),
+      m_balloonTip(QPixmap(QString::fromUtf8(kBalloonIcon))),
       m_dragTimer(kDragTimerPeriod), // it ticks from the moment the window is created
       m_lifetime(this, [this] { onAuthoringWindowDestroying(*this); }) {
     setObjectName(QStringLiteral("AuthoringWindow"));
@@ -75,16 +71,6 @@ AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned 
 
     m_form = buildForm(this, authoringWindowForm());
     setListColumns(get<QTreeWidget>(超级列表框1), regionListColumns());
-
-    AuthoringWindow* w = this;
-    connectControl<QComboBox>(m_form, 组合框_页码, &QComboBox::activated, this,
-                              [w](int) { onPageComboItemSelected(*w); });
-    connectControl<QAbstractButton>(m_form, 图形按钮1, &QAbstractButton::clicked, this,
-                                    [w] { onExitPictureButtonClicked(*w); });
-    connect(m_exitAction, &QAction::triggered, this, [w] { onExitMenuSelected(*w); });
-    connectCornerMarkers(*this);
-    connectRegionList(*this);
-    connectHelp(*this);
 }
 
 AuthoringWindow::~AuthoringWindow() {
@@ -101,58 +87,54 @@ void selectPageByText(AuthoringWindow& window, const Text& text) {
 }
 
 void onAuthoringWindowCreated(AuthoringWindow& window) {
-    // 1.
     window.move(window.x(), 0);
-    // 2. To its end before any input; worker threads inflate the entries while this thread waits. The player
-    // empties book_pic when it closes, right after starting the tool: a page whose file is gone is read from
-    // this same archive.
+    // Unpacked to its end before any input; worker threads inflate the entries while this thread waits. The
+    // player empties book_pic when it closes, right after starting the tool: a page whose file is gone is
+    // read from this same archive.
     setPageImageFallback(window.pageArchive());
     {
         // Held until the last image is written: the clean-up waits for it and never deletes halfway.
         PageFolderLock lock = lockPageFolder();
         unpackPageArchive(window.pageArchive(), std::thread::hardware_concurrency());
     }
-    // 3. Not sorted; nothing selected yet.
+    // The page items are not sorted; nothing is selected yet.
     if (auto* pages = window.get<QComboBox>(组合框_页码)) {
         for (int page = kFirstPage; page <= kLastPage; page += 2)
             pages->addItem(QString::number(page));
         pages->setCurrentIndex(-1);
     }
-    // 4. Not tested: without a database every statement fails and the list stays empty; the failure log
-    // says why. The password is a setting; it is passed on and never shown.
+    // The open is not tested: without a database every statement fails and the list stays empty; the failure
+    // log says why. The password is a setting; it is passed on and never shown.
     static_cast<void>(openDatabase(window.databaseConnection(), databaseFile(), databasePassword()));
     window.recordSet().bind(window.databaseConnection());
-    // 5.
     if (QWidget* exit = window.control(图形按钮1)) exit->setToolTip(qtUtf8("退出"));
-    if (QWidget* shop = window.control(图片框_版权_5)) shop->setToolTip(qtUtf8(kShopPictureTip));
-    // 6.
+    if (QWidget* shop = window.control(图片框_版权_5)) shop->setToolTip(qtUtf8(kShopTip));
+    // Once the database is open, since refreshPage lists the remembered page's rows from it.
     selectPageByText(window, readIniValue(settingsFile(), gbk(kPageSection), gbk(kPageKey)));
-    // 7.
     refreshPage(window);
-    // 8.
     BalloonTip& tips = window.balloonTip();
-    tips.attachToolTip(window.control(超级链接框_版权_4), qtUtf8(kShopLinkBalloon));
-    tips.attachToolTip(window.control(图片框_微信公众号), qtUtf8(kWechatBalloon));
+    tips.attachToolTip(window.control(超级链接框_版权_4), qtUtf8(kShopTip));
+    tips.attachToolTip(window.control(图片框_微信公众号), qtUtf8(kWechatTip));
     tips.attachToolTip(window.control(超级按钮_定位框复位), qtUtf8("定位框位置错乱，请点击这里。"));
 }
 
 void refreshPage(AuthoringWindow& window) {
-    // 1.
-    const Text page = currentPage(window);
-    // 2. A missing image leaves the box without a picture. It is scaled to the box here, once, so that the
-    // paint that follows only copies it.
-    const Bytes picture = readPageImage(window.globals().pageImageBytes, page);
-    if (auto* box = window.get<PictureBox>(图片框_底图)) {
-        const QImage shown = pagePicture(picture, box->clientSize());
-        box->setPicture(shown, shown);
-    }
-    // 3.
+    showPagePicture(window);
+    refillRegionList(window);
+}
+
+void showPagePicture(AuthoringWindow& window) {
+    showPagePicture(window.get<PictureBox>(图片框_底图), window.globals().pageImageBytes,
+                    currentPage(window));
+}
+
+void refillRegionList(AuthoringWindow& window) {
     auto* list = window.get<QTreeWidget>(超级列表框1);
     clearList(list);
-    // 4. No order clause: the rows come as the database gives them. An empty page is rejected.
+    // No order clause: the rows come as the database gives them. An empty page is rejected, and a rejected
+    // statement counts -1 rows: the list stays empty.
     RecordSet& records = window.recordSet();
-    static_cast<void>(openPageRegions(records, page, RegionOrder::AsStored));
-    // 5.-7. -1 when the statement was rejected: no line.
+    static_cast<void>(openPageRegions(records, currentPage(window), RegionOrder::AsStored));
     const int count = records.recordCount();
     for (int i = 0; i < count; ++i) {
         const RegionRow row = readRegionRow(records);
@@ -167,7 +149,6 @@ void refreshPage(AuthoringWindow& window) {
         setListText(list, line, kListY2, row.Y2);
         records.moveNext();
     }
-    // 8.
     records.close();
 }
 
@@ -187,17 +168,10 @@ void onExitMenuSelected(AuthoringWindow& window) {
 }
 
 void onAuthoringWindowDestroying(AuthoringWindow& window) {
-    // 1. Also with no page selected: the key stays, with an empty value. A failed write is not reported.
+    // Also with no page selected: the key stays, with an empty value. A failed write is not reported.
     writeIniValue(settingsFile(), gbk(kPageSection), gbk(kPageKey), currentPage(window));
-    // 2. The player's path is its whole command line; the tool does not wait for it to end.
+    // The player's path is its whole command line; the tool does not wait for it to end.
     startProgram(runDirectory() / kPlayerProgramName);
-}
-
-AuthoringWindow* openAuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive) {
-    auto* window = new AuthoringWindow(globals, pageArchive);
-    onAuthoringWindowCreated(*window);
-    window->show();
-    return window;
 }
 
 } // namespace zorvel

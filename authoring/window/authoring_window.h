@@ -28,11 +28,11 @@ class AuthoringWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AuthoringWindow)
   public:
-    // Builds the form, centred on the screen, and connects every handler. pageArchive: the page archive
-    // the program carries (ZIP压缩1 unpacks it); it must outlive the window. The window deletes itself when
-    // it closes. onAuthoringWindowDestroying runs once: when it closes or, deleted without being closed,
-    // when it is destroyed. A close during a nested loop of one of its handlers defers the deletion until
-    // that handler has returned (window_lifetime.h).
+    // Builds the form, centred on the screen; connectAuthoringWindow (authoring/app.h) connects the
+    // handlers. pageArchive: the page archive the program carries (ZIP压缩1 unpacks it); it must outlive
+    // the window. The window deletes itself when it closes. onAuthoringWindowDestroying runs once: when it
+    // closes or, deleted without being closed, when it is destroyed. A close during a nested loop of one of
+    // its handlers defers the deletion until that handler has returned (window_lifetime.h).
     AuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive,
                     QWidget* parent = nullptr);
     ~AuthoringWindow() override;
@@ -73,9 +73,13 @@ class AuthoringWindow : public QWidget {
 // The created event, in this order: top edge to 0, the page archive unpacked (to its end, before any
 // input), the 35 page items, the database, the tool tips, the remembered page, refreshPage, the balloon tips.
 void onAuthoringWindowCreated(AuthoringWindow& window);
-// Shows the page of the current item of 组合框_页码: its image, and its rows in 超级列表框1 in the order the
-// database gives them.
+// Shows the page of the current item of 组合框_页码: showPagePicture, then refillRegionList.
 void refreshPage(AuthoringWindow& window);
+// The image of the current page in 图片框_底图, read and decoded afresh.
+void showPagePicture(AuthoringWindow& window);
+// The rows of the current page in 超级列表框1, in the order the database gives them; the picture is left
+// as it is.
+void refillRegionList(AuthoringWindow& window);
 // The user picked an item of 组合框_页码.
 void onPageComboItemSelected(AuthoringWindow& window);
 // 图形按钮1: asks, and closes the window on Yes.
@@ -90,8 +94,5 @@ void onAuthoringWindowDestroying(AuthoringWindow& window);
 Text currentPage(const AuthoringWindow& window);
 // Selects the first page item that begins with text, without regard to case; no refreshPage.
 void selectPageByText(AuthoringWindow& window, const Text& text);
-
-// Creates AuthoringWindow, runs its created event and shows it.
-AuthoringWindow* openAuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive);
 
 } // namespace zorvel

@@ -3,6 +3,7 @@
 // Needs a Qt platform (the build runs it with QT_QPA_PLATFORM=offscreen).
 
 #include "animations.h"
+#include "archive_order.h"
 #include "book.h"
 #include "content_database.h"
 #include "draw.h"
@@ -101,21 +102,6 @@ void setSpokenTimes(std::vector<RegionRecord>& records, const WordRecordings& re
             r.end = timeText(span.end);
         }
     }
-}
-
-// Entries in the stored order of the product's archive: 20 to 72, then 0, 2, 2-, 4, -4, then 6 to 18.
-std::vector<std::string> archiveOrder() {
-    std::vector<std::string> names;
-    for (int page = 20; page <= 72; page += 2) {
-        names.push_back(std::to_string(page) + ".jpg");
-    }
-    for (const char* name : {"0.jpg", "2.jpg", "2-.jpg", "4.jpg", "-4.jpg"}) {
-        names.emplace_back(name);
-    }
-    for (int page = 6; page <= 18; page += 2) {
-        names.push_back(std::to_string(page) + ".jpg");
-    }
-    return names;
 }
 
 // One movie per file of the player's animation table, in the unit's colour; the n-th file of a unit

@@ -1,5 +1,6 @@
 #include "player/window/player_form.h"
 
+#include "common/settings.h"
 #include "player/window/player_controls.h"
 
 namespace zorvel {
@@ -53,9 +54,9 @@ const ControlSpec kForm[] = {
     {K::EditBox, 编辑框_到第几页, kClientArea, 711, 696, 29, 23, "", true, {}},
     {K::TransparentLabel, 透明标签4, kClientArea, 747, 699, 19, 19, "页", true, {}},
     {K::Button, 超级按钮_退出2, kClientArea, 659, 721, 96, 23, "退出→", true, {}},
-    {K::Hyperlink, 超级链接框_版权_4, kClientArea, 755, 719, 133, 24, "Zorvel点读小店", true, {}},
-    {K::PictureBox, 图片框_版权_5, kClientArea, 807, 688, 29, 31, "", true, {.picture = ":/forms/promo_shop.png"}},
-    {K::PictureBox, 图片框_微信公众号, kClientArea, 882, 624, 126, 120, "", true, {.picture = ":/forms/promo_wechat.png"}},
+    {K::Hyperlink, 超级链接框_版权_4, kClientArea, 755, 719, 133, 24, kShopLinkCaption, true, {}},
+    {K::PictureBox, 图片框_版权_5, kClientArea, 807, 688, 29, 31, "", true, {.picture = kShopPicture}},
+    {K::PictureBox, 图片框_微信公众号, kClientArea, 882, 624, 126, 120, "", true, {.picture = kWechatPicture}},
     {K::PictureButton, 图形按钮_最小化, kClientArea, 974, 0, 56, 72, "", true, {.picture = ":/forms/button_minimize.png"}},
     // Below the visible area: shown but out of view.
     {K::Button, 超级按钮_尾页, kClientArea, 791, 768, 52, 32, "尾页", true, {}},

@@ -2,6 +2,7 @@
 
 #include "common/ini.h"
 #include "common/paths.h"
+#include "common/settings.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/screen.h"
@@ -106,8 +107,8 @@ void PlayerWindow::onPlayerWindowCreated() {
     // 12.
     m_balloonTip.attachToolTip(control(图形按钮_单词听写), qtUtf8("听音写单词，全面掌握单词"));
     m_balloonTip.attachToolTip(control(图形按钮_简单测试), qtUtf8("六个单元简单选择题练习"));
-    m_balloonTip.attachToolTip(control(超级链接框_版权_4), qtUtf8("Zorvel点读小店：更多点读教材"));
-    m_balloonTip.attachToolTip(control(图片框_微信公众号), qtUtf8("扫码关注公众号，获取每周学习资料"));
+    m_balloonTip.attachToolTip(control(超级链接框_版权_4), qtUtf8(kShopTip));
+    m_balloonTip.attachToolTip(control(图片框_微信公众号), qtUtf8(kWechatTip));
     // 13.
     moveTestControlsOffScreen(*this);
     // 14.

@@ -1,10 +1,9 @@
 #include "player/window/window_routines.h"
 
-#include "common/page_image.h"
 #include "common/paths.h"
 #include "platform/form.h"
+#include "platform/page_picture.h"
 #include "platform/picture_box.h"
-#include "platform/picture_decode.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
@@ -70,16 +69,10 @@ void processedWait(PlayerWindow& window, int milliseconds) {
 }
 
 void showPage(PlayerWindow& window, int page) {
-    const Bytes picture = readPageImage(window.globals().pageImageBytes, intToText(page));
-    auto* box = window.get<PictureBox>(图片框_底图);
-    if (!box) return;
-    QImage shown;
-    if (const std::optional<QImage> prepared = window.pagePictures().ready(page, picture))
-        shown = *prepared;
-    else
-        shown = pagePicture(picture, box->clientSize());
-    box->setPicture(shown, shown);
-    preparePagesAround(window, page);
+    const bool shown = showPagePicture(
+        window.get<PictureBox>(图片框_底图), window.globals().pageImageBytes, intToText(page),
+        [&window, page](const Bytes& picture) { return window.pagePictures().ready(page, picture); });
+    if (shown) preparePagesAround(window, page);
 }
 
 void preparePagesAround(PlayerWindow& window, int page) {

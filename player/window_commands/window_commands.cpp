@@ -2,6 +2,7 @@
 
 #include "common/ini.h"
 #include "common/paths.h"
+#include "common/settings.h"
 #include "platform/display_mode.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -9,7 +10,6 @@
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "player/player_globals.h"
-#include "player/settings.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"

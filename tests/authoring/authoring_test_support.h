@@ -5,6 +5,7 @@
 
 #include "tests/player/player_test_support.h"
 
+#include "authoring/app.h"
 #include "authoring/markers/corner_markers.h"
 #include "authoring/tool_globals.h"
 #include "authoring/window/authoring_controls.h"
@@ -54,11 +55,10 @@ class AuthoringWindowTest : public ::testing::Test {
     void SetUp() override { application(); }
     void TearDown() override { destroyWindow(); }
 
-    // A new AuthoringWindow over the run directory, its created event run (unpacking archive), shown.
+    // A new AuthoringWindow over the run directory, its handlers connected, its created event run
+    // (unpacking archive), shown.
     AuthoringWindow& startWindow(std::span<const unsigned char> archive = {}) {
-        m_window = new AuthoringWindow(m_globals, archive);
-        onAuthoringWindowCreated(*m_window);
-        m_window->show();
+        m_window = openAuthoringWindow(m_globals, archive);
         // Every tick is counted, so that a test can wait for ticks instead of for time.
         m_window->dragTimer().setTickHandler([this] {
             ++m_ticks;

@@ -4,6 +4,7 @@
 #include "authoring_test_support.h"
 
 #include "authoring/regions/region_list.h"
+#include "platform/picture_box.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -286,6 +287,45 @@ TEST_F(RegionStoring, rightPressOnTheList_popsTheMenuUpOnlyWhenItHasLines_leavin
     EXPECT_EQ(window().listMenu().pos(), at + QPoint(3, 3));
     EXPECT_EQ(selectedListLine(list()), -1);
     window().listMenu().hide();
+}
+
+// 添加, 修改 and 删除选中行 refill the list and leave the page picture as shown: the page image is not read
+// again, so a page file replaced after the page was shown does not show until the page is shown again.
+TEST_F(AuthoringWindowTest, storing_refillsTheListOnly_thePageImageIsNotReadAgain) {
+    setRememberedPage("40");
+    startWindow();
+    clearPage(40);
+    insertRow(40, "One.", "一。", {1, 2, 3, 4});
+    refreshPage(window());
+    auto* box = window().get<PictureBox>(图片框_底图);
+    ASSERT_TRUE(box->hasPicture());
+    const QImage shown = box->picture().toImage();
+    const Bytes bytesRead = m_globals.pageImageBytes;
+    const Bytes replacement = jpegBytes(140, 100, Qt::blue);
+    ASSERT_TRUE(writeWholeFile(m_run.path() / "book_pic" / "40.jpg", replacement));
+
+    const std::function<void()> stores[] = {
+        [&] { qobject_cast<QAbstractButton*>(control(超级按钮_添加))->click(); },
+        [&] {
+            selectLine(0);
+            qobject_cast<QAbstractButton*>(control(超级按钮_修改))->click();
+        },
+        [&] {
+            selectLine(0);
+            window().deleteRowAction().trigger();
+        },
+    };
+    for (const auto& store : stores) {
+        store();
+        EXPECT_TRUE(box->picture().toImage() == shown) << "the picture shown changed";
+        EXPECT_TRUE(m_globals.pageImageBytes == bytesRead) << "the page image was read again";
+    }
+    EXPECT_EQ(listLineCount(list()), 1) << "one row added, one changed, one deleted";
+    EXPECT_EQ(storedRows(40).size(), 1u);
+
+    refreshPage(window());
+    EXPECT_TRUE(m_globals.pageImageBytes == replacement);
+    EXPECT_FALSE(box->picture().toImage() == shown);
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 
 #include "authoring_test_support.h"
 
-#include "authoring/settings.h"
 #include "authoring/window/authoring_form.h"
 #include "common/files.h"
 #include "common/page_archive.h"
+#include "common/settings.h"
 #include "platform/picture_box.h"
 
 #include <QAbstractButton>

@@ -3,6 +3,7 @@
 #include "content_support.h"
 
 #include "common/page_archive.h"
+#include "content/generator/archive_order.h"
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -15,20 +16,6 @@
 
 namespace zorvel::content_test {
 namespace {
-
-std::vector<std::string> storedOrder() {
-    std::vector<std::string> names;
-    for (int page = 20; page <= 72; page += 2) {
-        names.push_back(std::to_string(page) + ".jpg");
-    }
-    for (const char* name : {"0.jpg", "2.jpg", "2-.jpg", "4.jpg", "-4.jpg"}) {
-        names.emplace_back(name);
-    }
-    for (int page = 6; page <= 18; page += 2) {
-        names.push_back(std::to_string(page) + ".jpg");
-    }
-    return names;
-}
 
 class ContentArchive : public ::testing::Test {
   protected:
@@ -53,7 +40,7 @@ TEST_F(ContentArchive, embeddedArchive_hasThe39NamesInStoredOrder_allDeflated) {
         names.push_back(e.name);
         EXPECT_EQ(e.method, Z_DEFLATED) << e.name;
     }
-    EXPECT_EQ(names, storedOrder());
+    EXPECT_EQ(names, content::archiveOrder());
 }
 
 // Giving back the archive's resident memory loses none of its bytes: they are read from the program

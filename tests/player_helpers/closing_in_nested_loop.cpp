@@ -9,6 +9,7 @@
 // Exit codes besides the program's own: 2 wrong arguments, 3 the close did not come inside the loop,
 // 77 the content has no questions or regions for the case.
 
+#include "authoring/app.h"
 #include "authoring/tool_globals.h"
 #include "authoring/window/authoring_controls.h"
 #include "authoring/window/authoring_window.h"

@@ -1,0 +1,57 @@
+#include "player/player_entry.h"
+
+#include "common/page_archive.h"
+#include "common/page_folder.h"
+#include "common/paths.h"
+#include "platform/program_run.h"
+#include "player/player_globals.h"
+#include "player/startup/background_unpack.h"
+#include "player/startup/splash_window.h"
+#include "player/window/player_window.h"
+
+#include <memory>
+
+namespace zorvel {
+
+int playerEntry(int& argc, char** argv) {
+    return runProgram(argc, argv, [] {
+        PlayerGlobals globals;
+        initPlayerGlobals(globals);
+        int exitCode = 0;
+        {
+            // Declared after globals and joined before they are freed; it touches neither.
+            BackgroundUnpack unpack;
+            // The lock is taken before the thread starts and held until its last image is written: the
+            // clean-up started when the player closes waits for it, so it leaves no image behind.
+            const auto startUnpack = [&unpack] {
+                auto lock = std::make_shared<PageFolderLock>(lockPageFolder());
+                unpack.start([lock] {
+                    unpackPageArchive(embeddedPageArchive());
+                    lock->release();
+                    releaseEmbeddedPageArchive();
+                });
+            };
+            bool playerWindowOpened = false;
+            const auto openMainWindow = [&globals, &playerWindowOpened] {
+                playerWindowOpened = true;
+                openPlayerWindow(globals);
+            };
+            openSplashWindow(
+                globals,
+                SplashHooks{.startUnpack = startUnpack, .wait = {}, .openPlayerWindow = openMainWindow});
+            exitCode = runMessageLoop();
+            // Asked to end during the splash: no PlayerWindow closed, so nothing has started the clean-up of
+            // book_pic, and the page it would remember was never read. Once the unpack has written its last
+            // image, the clean-up empties the folder as after any other run.
+            if (!playerWindowOpened) {
+                unpack.join();
+                if (ProgramStarter* programs = globals.devices.programs)
+                    programs->startCleanupProcess(runDirectory());
+            }
+        }
+        freePlayerGlobals(globals);
+        return exitCode;
+    });
+}
+
+} // namespace zorvel
