@@ -1,12 +1,10 @@
 // Our Flash-playing library, dlls/playswf.so of the run directory. Its one exported function plays a
 // unit animation in an outside SWF player; see flash_launcher.h for how.
 
+#include "platform/message_box.h"
 #include "platform/playswf/flash_launcher.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QString>
 #include <QThread>
 
 #include <cstdio>
@@ -28,23 +26,15 @@ std::filesystem::path runDirectoryOfThisLibrary() {
     return error ? std::filesystem::path() : file.parent_path().parent_path();
 }
 
-// Inside the point-reading player a QApplication runs on this thread: a message box like the player's
-// own. Anywhere else the message goes to standard error.
+// Inside the point-reading player a QApplication runs on this thread: the player's own message box, from
+// the same code. Anywhere else the message goes to standard error.
 void tellLearner(const zorvel::Text& message) {
-    const QString text = QString::fromStdString(zorvel::gbkToUtf8(message));
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application || QThread::currentThread() != application->thread()) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", zorvel::gbkToUtf8(message).c_str());
         return;
     }
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QString::fromUtf8("信息："));
-    box.setIcon(QMessageBox::Warning);
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("确定"));
-    box.exec();
+    zorvel::showMessage(message);
 }
 
 } // namespace
