@@ -113,7 +113,7 @@ class X11UnitAnimations : public ::testing::Test {
     fs::path m_previousFolder;
     TestWindows m_windows;
     ScopedVariable m_out{"STANDIN_PLAYER_OUT", reportFile().string()};
-    ScopedFakeMessages m_messages; // the player's own boxes; the library shows its own
+    ScopedFakeMessages m_messages; // the player's own boxes, which the library's messages use too
     // A binding of this run directory's library: the program's own binds once per run, to the first.
     FlashLibrary m_library{m_run.below("dlls/playswf.so")};
     SystemFlashPlayback m_playback{&m_library};
@@ -147,16 +147,21 @@ TEST_F(X11UnitAnimations, pickOnPage10_startsThePlayerOnTheFileAndItsWindowLands
     EXPECT_TRUE(m_messages.m_shown.empty());
 }
 
-TEST_F(X11UnitAnimations, noPlayerFound_theLibraryTellsTheLearnerAndThePlayerGoesOn) {
+// The library tells the learner in the player's own message box, the one box shown; it names the setting.
+TEST_F(X11UnitAnimations, noPlayerFound_theLibraryTellsTheLearnerInThePlayersBoxAndThePlayerGoesOn) {
     ASSERT_TRUE(m_run.setPlayer(""));
     ScopedVariable path("PATH", m_run.below("book_pic").string());
     openListOnPage(42);
     ASSERT_EQ(list()->count(), 3);
 
-    const QStringList boxes = zorvel::testing::acceptMessageBoxesDuring([&] { pickRow(0); });
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains(QString::fromUtf8("无法播放动画"))) << boxes.front().toStdString();
-    EXPECT_TRUE(m_messages.m_shown.empty()) << "the library has told the learner; the player adds nothing";
+    const QStringList otherBoxes = zorvel::testing::acceptMessageBoxesDuring([&] { pickRow(0); });
+    EXPECT_TRUE(otherBoxes.empty()) << "a box of the library's own";
+    ASSERT_EQ(m_messages.m_shown.size(), 1u);
+    const std::string told = gbkToUtf8(m_messages.m_shown.front().text);
+    EXPECT_NE(told.find("无法播放动画"), std::string::npos) << told;
+    EXPECT_NE(told.find("reg/配置文件2.ini"), std::string::npos) << told;
+    EXPECT_EQ(m_messages.m_shown.front().title, defaultMessageTitle());
+    EXPECT_EQ(m_messages.m_shown.front().buttons, MessageButtons::Ok);
     EXPECT_FALSE(fs::exists(reportFile()));
     EXPECT_TRUE(listClosed());
 
