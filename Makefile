@@ -26,6 +26,7 @@ test: build
 
 # bench_startup, bench_click, bench_page_picture and bench_page_turn open windows: on the display when one is set, else on Qt's offscreen platform.
 # The speech intelligibility is decoded by Debian's pocketsphinx, which the system's python3 carries.
+# bench_swf_playback needs a real X server: the display when one is set, else Xvfb.
 bench: build
 	@$(BUILD_DIR)/bench/bench_unpack
 	@$(BUILD_DIR)/bench/bench_startup
@@ -39,6 +40,8 @@ bench: build
 	@/usr/bin/python3 bench/intelligibility.py $(BUILD_DIR)/bench/intelligibility
 	@$(BUILD_DIR)/bench/bench_tool_startup
 	@$(BUILD_DIR)/bench/bench_refresh_page
+	@if [ -n "$$DISPLAY" ]; then $(BUILD_DIR)/bench/bench_swf_playback; \
+	 else xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/bench/bench_swf_playback; fi
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null

@@ -1,12 +1,26 @@
 #include "platform/flash_library.h"
 
 #include "common/paths.h"
+#include "platform/message_box.h"
 
 #include <dlfcn.h>
 
 #include <utility>
 
 namespace zorvel {
+
+namespace {
+
+// What the library has to tell the learner, in the player's own box.
+void showLibraryMessage(const char* gbkText) {
+    try {
+        showMessage(gbkText ? Text(gbkText) : Text());
+    } catch (...) {
+        // The library is C code to us: nothing may unwind into it.
+    }
+}
+
+} // namespace
 
 FlashLibrary::FlashLibrary(std::filesystem::path file) : m_file(std::move(file)) {}
 
@@ -26,6 +40,9 @@ FlashCallResult FlashLibrary::bind() {
         ::dlclose(handle);
         return result;
     }
+    using MessageBoxHook = void (*)(void (*)(const char*));
+    if (void* hook = ::dlsym(handle, kFlashMessageBoxHookName))
+        reinterpret_cast<MessageBoxHook>(hook)(&showLibraryMessage);
     // The handle is kept open for good: the function stays bound for the rest of the run.
     m_function = reinterpret_cast<PlayFunction>(symbol);
     return {FlashCallStatus::Called, {}};

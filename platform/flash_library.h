@@ -2,7 +2,9 @@
 // The player's binding to the Flash-playing library: run dir + "\dlls\playswf.so", function
 // "DLL播放flash" (its exported name, UTF-8 bytes). The library is loaded and the function looked up by
 // name on the first call; once both are found they stay bound for the rest of the run. While either
-// cannot be found, every call tries again and reports why it could not play.
+// cannot be found, every call tries again and reports why it could not play. A library that exports
+// kFlashMessageBoxHookName gets the player's own message box (showMessage) at binding, for what it tells
+// the learner.
 
 #include "common/text.h"
 
@@ -24,6 +26,8 @@ struct FlashCallResult {
 };
 
 inline constexpr const char* kFlashFunctionName = "DLL播放flash";
+// Optional: void (*)(void (*show)(const char* gbkText)).
+inline constexpr const char* kFlashMessageBoxHookName = "zorvel_playswf_set_message_box";
 
 class FlashLibrary {
   public:

@@ -1,54 +1,16 @@
 #include "platform/termination_signals.h"
 
-#include <QObject>
-#include <QSocketNotifier>
+#include "platform/termination_watch.h"
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace zorvel {
 
-namespace {
-
-// Both ends non-blocking and close-on-exec: a started program inherits neither.
-int g_pipe[2] = {-1, -1};
-
-void onTerminationSignal(int signal) {
-    const int savedErrno = errno;
-    const char byte = static_cast<char>(signal);
-    // A full pipe already holds a request: dropping this one loses nothing.
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-} // namespace
-
 bool handleTerminationSignals(QObject* context, std::function<void()> onSignal) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        g_pipe[0] = g_pipe[1] = -1;
-        return false;
-    }
-    auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [handler = std::move(onSignal)] {
-        char bytes[64];
-        bool requested = false;
-        while (::read(g_pipe[0], bytes, sizeof bytes) > 0)
-            requested = true;
-        if (requested && handler) handler();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    bool ok = true;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
-    return ok;
+    return watchTerminationSignals(context, std::move(onSignal));
 }
 
 } // namespace zorvel

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 #include <atomic>
 #include <string>
@@ -188,12 +189,19 @@ Text windowTitle(Display* display, Window window) {
 }
 
 void setWindowTitle(Display* display, Window window, std::string_view utf8Title) {
+    const std::string title(utf8Title);
     const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8Title.data());
-    const int length = static_cast<int>(utf8Title.size());
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8String, 8,
-                    PropModeReplace, bytes, length);
-    XChangeProperty(display, window, XA_WM_NAME, utf8String, 8, PropModeReplace, bytes, length);
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty text{};
+    // Success (0) or a count of characters that had no place in the encoding: the property is made either
+    // way.
+    if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) >= Success && text.value) {
+        XSetWMName(display, window, &text);
+        XFree(text.value);
+    }
     XFlush(display);
 }
 
@@ -201,6 +209,27 @@ pid_t windowProcessId(Display* display, Window window) {
     const Property pid = readProperty(display, window, XInternAtom(display, "_NET_WM_PID", True), 1);
     if (pid.type != XA_CARDINAL || pid.format != 32 || pid.count < 1 || !pid.data) return 0;
     return static_cast<pid_t>(reinterpret_cast<const long*>(pid.data.get())[0]);
+}
+
+pid_t clientProcessId(Display* display, Window window) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    // Client ids came with version 1.2 of the extension.
+    if (!XResQueryExtension(display, &eventBase, &errorBase) || !XResQueryVersion(display, &major, &minor) ||
+        (major < 1 || (major == 1 && minor < 2))) {
+        return 0;
+    }
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return 0;
+    pid_t pid = 0;
+    for (long i = 0; i < count && pid <= 0; ++i)
+        pid = XResGetClientPid(&values[i]);
+    XResClientIdsDestroy(count, values);
+    return pid > 0 ? pid : 0;
 }
 
 bool isMapped(Display* display, Window window) {

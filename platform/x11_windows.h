@@ -54,11 +54,16 @@ std::vector<Window> topLevelWindows(Display* display);
 // an ErrorTrap.
 Text windowTitle(Display* display, Window window);
 
-// Sets both _NET_WM_NAME and WM_NAME (as UTF8_STRING) to a UTF-8 title. Call under an ErrorTrap.
+// Sets a UTF-8 title: _NET_WM_NAME as UTF8_STRING, and WM_NAME as the X conventions want it, STRING when
+// the title is all Latin-1 and COMPOUND_TEXT otherwise. Call under an ErrorTrap.
 void setWindowTitle(Display* display, Window window, std::string_view utf8Title);
 
 // The process that says it owns the window (_NET_WM_PID), or 0. Call under an ErrorTrap.
 pid_t windowProcessId(Display* display, Window window);
+
+// The local process of the X client that made the window, as the server knows it (X-Resource extension),
+// whatever the window's properties say; 0 for a remote client or a server without the extension.
+pid_t clientProcessId(Display* display, Window window);
 
 // True when the window is mapped (shown, or would be but for an unmapped ancestor). Call under an ErrorTrap.
 bool isMapped(Display* display, Window window);

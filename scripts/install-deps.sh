@@ -11,13 +11,19 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libespeak-ng-dev espeak-ng-data flite1-dev
   libsdl2-dev libsdl2-mixer-dev
-  libx11-dev libxrandr-dev libxext-dev
+  libx11-dev libxrandr-dev libxext-dev libxres-dev
+  qt6-webengine-dev liblzma-dev
   libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pocketsphinx pocketsphinx-en-us
   xvfb xauth fonts-wqy-microhei
   unzip xdg-utils locales
 )
+
+# The SWF player's Ruffle comes from the npm registry at build time; any npm will do (Debian's when none).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,14 +3,10 @@
 #include "common/ini.h"
 #include "common/paths.h"
 #include "common/process.h"
+#include "platform/playswf/player_processes.h"
 #include "platform/x11_windows.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <signal.h>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -21,8 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kPollInterval{50};
-// A launcher script may start the real player as its child or grandchild; deeper is not ours.
-constexpr int kMaxAncestorSteps = 8;
 
 Text playerSetting(const fs::path& runDir) {
     return readIniValue(settingsFile(runDir), utf8ToGbk("动画"), utf8ToGbk("播放器"));
@@ -61,8 +55,9 @@ fs::path knownPlayerOnPath(std::string_view pathVariable) {
 }
 
 fs::path chooseProgram(const fs::path& runDir, const Text& setting, std::string_view pathVariable) {
-    return setting.empty() ? knownPlayerOnPath(pathVariable)
-                           : programOfSetting(runDir, setting, pathVariable);
+    if (!setting.empty()) return programOfSetting(runDir, setting, pathVariable);
+    if (fs::path own = runDir / kOwnPlayer; isExecutableFile(own)) return own;
+    return knownPlayerOnPath(pathVariable);
 }
 
 std::string_view pathVariable() {
@@ -71,13 +66,13 @@ std::string_view pathVariable() {
 }
 
 Text settingHint() {
-    return utf8ToGbk("请在 reg\\配置文件2.ini 的 [动画] 一节中把“播放器=”设为 Flash 播放器程序的路径。");
+    return utf8ToGbk("请在 reg/配置文件2.ini 的 [动画] 一节中把“播放器=”设为 Flash 播放器程序的路径。");
 }
 
 Text noPlayerMessage() {
-    std::string names;
+    std::string names(kOwnPlayer);
     for (const std::string_view name : kKnownPlayers) {
-        if (!names.empty()) names += "、";
+        names += "、";
         names += name;
     }
     return utf8ToGbk("无法播放动画：没有找到 Flash 播放器（" + names + "）。\n") + settingHint();
@@ -87,42 +82,23 @@ Text cannotStartMessage(const Text& setting) {
     return utf8ToGbk("无法播放动画：Flash 播放器“") + setting + utf8ToGbk("”不能启动。\n") + settingHint();
 }
 
-pid_t parentProcess(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold blanks and parentheses: the fields follow the last ')'.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 1));
-    char state = 0;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    return parent;
+bool isPlayersWindow(Display* display, Window window, const StartedPlayer& player) {
+    // The X server knows which local process made the window; a toolkit may also name one.
+    return (player.owns(x11::clientProcessId(display, window)) ||
+            player.owns(x11::windowProcessId(display, window))) &&
+           x11::isMapped(display, window);
 }
 
-bool belongsTo(pid_t owner, pid_t started) {
-    for (int step = 0; step <= kMaxAncestorSteps && owner > 1; ++step) {
-        if (owner == started) return true;
-        owner = parentProcess(owner);
-    }
-    return false;
-}
-
-bool hasEnded(pid_t pid) {
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-Window waitForWindow(Display* display, pid_t pid, std::chrono::milliseconds wait) {
+Window waitForWindow(Display* display, const StartedPlayer& player, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         {
             x11::ErrorTrap trap(display);
             for (const Window window : x11::topLevelWindows(display)) {
-                const pid_t owner = x11::windowProcessId(display, window);
-                if (owner > 0 && belongsTo(owner, pid) && x11::isMapped(display, window)) return window;
+                if (isPlayersWindow(display, window, player)) return window;
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline || hasEnded(pid)) return 0;
+        if (std::chrono::steady_clock::now() >= deadline || !player.mayStillShowAWindow()) return 0;
         std::this_thread::sleep_for(kPollInterval);
     }
 }
@@ -150,7 +126,7 @@ LaunchResult playAnimation(const fs::path& runDir, std::string_view gbkSwfPath, 
 
     const x11::DisplayConnection display = x11::openDisplay();
     if (!display) return LaunchResult::NoWindow;
-    const Window window = waitForWindow(display.get(), pid, hooks.windowWait);
+    const Window window = waitForWindow(display.get(), StartedPlayer(pid), hooks.windowWait);
     if (!window) return LaunchResult::NoWindow;
     x11::ErrorTrap trap(display.get());
     if (findText(x11::windowTitle(display.get(), window), kPlayerTitle) < 1) {

@@ -1,14 +1,11 @@
-// Our Flash-playing library, dlls/playswf.so of the run directory. Its one exported function plays a
-// unit animation in an outside SWF player; see flash_launcher.h for how.
+// Our Flash-playing library, dlls/playswf.so of the run directory. Its function DLL播放flash plays a unit
+// animation in an outside SWF player; see flash_launcher.h for how. A second, optional export lets the
+// program that loads it hand over its own message box, through which the library tells the learner what
+// went wrong; without one, the library writes to standard error.
 
 #include "platform/playswf/flash_launcher.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QString>
-#include <QThread>
-
+#include <atomic>
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
@@ -28,26 +25,25 @@ std::filesystem::path runDirectoryOfThisLibrary() {
     return error ? std::filesystem::path() : file.parent_path().parent_path();
 }
 
-// Inside the point-reading player a QApplication runs on this thread: a message box like the player's
-// own. Anywhere else the message goes to standard error.
+using MessageBoxFunction = void (*)(const char* gbkText);
+std::atomic<MessageBoxFunction> g_messageBox{nullptr};
+
 void tellLearner(const zorvel::Text& message) {
-    const QString text = QString::fromStdString(zorvel::gbkToUtf8(message));
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application || QThread::currentThread() != application->thread()) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (const MessageBoxFunction show = g_messageBox.load()) {
+        show(message.c_str());
         return;
     }
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QString::fromUtf8("信息："));
-    box.setIcon(QMessageBox::Warning);
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("确定"));
-    box.exec();
+    std::fprintf(stderr, "%s\n", zorvel::gbkToUtf8(message).c_str());
 }
 
 } // namespace
+
+// The loading program's message box: called on the thread that calls DLL播放flash, with a zero-terminated
+// GBK text, and returns once the learner has closed it. Null goes back to standard error.
+extern "C" __attribute__((visibility("default"))) void
+zorvel_playswf_set_message_box(MessageBoxFunction show) {
+    g_messageBox = show;
+}
 
 // gbkPath: a zero-terminated GBK text, the full path of a .swf file (a null pointer counts as empty).
 // Returns when the player's window is there, at the latest after 5 s; 1 when a player was started,

@@ -26,10 +26,22 @@ const Text& closedCaption() {
 }
 
 // An item keeps the name's own GBK bytes beside the text it shows, so that the path handed on is the
-// table's name byte for byte.
+// table's name byte for byte. Its row is exactly as wide as the list and one item height high, so that
+// the view elides a long name instead of scrolling; the tool tip shows it whole.
 void addName(QListWidget* list, const Text& name) {
     auto* item = new QListWidgetItem(toQString(name), list);
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    item->setToolTip(item->text());
+    item->setSizeHint(QSize(1, kAnimationListItemHeight));
+}
+
+// The list is as high as its items, and a name wider than the list is elided in the middle: no scroll
+// bar ever covers an item.
+void setUpAnimationList(QListWidget* list) {
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setFrameShape(QFrame::NoFrame);
 }
 
 Text selectedName(const QListWidget* list) {
@@ -105,6 +117,7 @@ void onAnimationListItemSelected(PlayerWindow& window) {
 }
 
 void connectUnitAnimations(PlayerWindow& window) {
+    if (auto* list = window.get<QListWidget>(列表框_flash动画)) setUpAnimationList(list);
     PlayerWindow* w = &window;
     connectControl<QPushButton>(window.form(), 超级按钮_单元动画, &QPushButton::clicked, w,
                                 [w] { onAnimationsButtonClicked(*w); });

@@ -83,16 +83,20 @@ inline Report waitForReport(const std::filesystem::path& file) {
     return report;
 }
 
-// Ends the stand-in SWF player that wrote reportFile, if any did and its process id still belongs to it:
-// never another process that has taken the id since.
+// Ends the processes of the stand-in SWF player that wrote reportFile, if any did and each process id
+// still belongs to it: never another process that has taken the id since.
 inline void endStandInPlayer(const std::filesystem::path& reportFile) {
     if (!std::filesystem::exists(reportFile)) return;
     const Report report = waitForReport(reportFile);
-    const auto pid = report.find("pid");
-    if (pid == report.end()) return;
-    const Bytes cmdline = fileBytes("/proc/" + pid->second + "/cmdline");
-    if (std::string(cmdline.begin(), cmdline.end()).find("standin_swf_player") != std::string::npos)
-        ::kill(std::stoi(pid->second), SIGTERM);
+    const auto pids = report.find("pids");
+    if (pids == report.end()) return;
+    std::istringstream list(pids->second);
+    pid_t pid = 0;
+    while (list >> pid) {
+        const Bytes cmdline = fileBytes("/proc/" + std::to_string(pid) + "/cmdline");
+        if (std::string(cmdline.begin(), cmdline.end()).find("standin_swf_player") != std::string::npos)
+            ::kill(pid, SIGTERM);
+    }
 }
 
 } // namespace zorvel::testing

@@ -65,6 +65,19 @@ TEST_F(FlashPlayerChoice, emptySetting_takesTheFirstKnownPlayerOnThePath) {
     EXPECT_EQ(findPlayerProgram(m_run.path(), ""), fs::path());
 }
 
+// Our own player beside the programs comes after the setting and before the players on the PATH; a file
+// there that may not be run does not count.
+TEST_F(FlashPlayerChoice, ownPlayer_comesAfterTheSettingAndBeforeThePath) {
+    const fs::path ruffle = program("bin/ruffle");
+    program("dlls/swfplayer", false);
+    EXPECT_EQ(findPlayerProgram(m_run.path(), folder("bin")), ruffle);
+    const fs::path own = program("dlls/swfplayer");
+    EXPECT_EQ(findPlayerProgram(m_run.path(), folder("bin")), own);
+    const fs::path named = program("tools/player");
+    ASSERT_TRUE(m_run.setPlayer("tools/player"));
+    EXPECT_EQ(findPlayerProgram(m_run.path(), folder("bin")), named);
+}
+
 TEST_F(FlashPlayerChoice, setting_namesTheProgramByPathOrName) {
     const fs::path onPath = program("bin/我的播放器");
     struct Case {
@@ -87,10 +100,10 @@ TEST_F(FlashPlayerChoice, setting_namesTheProgramByPathOrName) {
 TEST_F(FlashPlayerChoice, noPlayerFound_tellsTheLearnerWhichSettingToChange) {
     EXPECT_EQ(launch(folder("empty").c_str()), LaunchResult::NoPlayer);
     EXPECT_TRUE(toldContains("无法播放动画")) << (m_told.empty() ? "" : gbkToUtf8(m_told[0]));
-    EXPECT_TRUE(toldContains("reg\\配置文件2.ini"));
+    EXPECT_TRUE(toldContains("reg/配置文件2.ini"));
     EXPECT_TRUE(toldContains("[动画]"));
     EXPECT_TRUE(toldContains("播放器="));
-    EXPECT_TRUE(toldContains("ruffle、flashplayer、lightspark、gnash"));
+    EXPECT_TRUE(toldContains("dlls/swfplayer、ruffle、flashplayer、lightspark、gnash"));
 }
 
 TEST_F(FlashPlayerChoice, settingThatCannotBeStarted_tellsTheLearnerWhatItNames) {

@@ -10,7 +10,9 @@
 #include "platform/form.h"
 #include "player/animations/unit_animations.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
@@ -265,6 +267,38 @@ TEST_F(UnitAnimations, pressWhileOpen_closesAndEmptiesTheList) {
 
 TEST_F(UnitAnimations, pick_playsClosesTheListAndMovesTheWindow_whateverTheLibraryDoes) {
     runCases(kPickCases);
+}
+
+// The list of unit 5 is 54 pixels high and its names are far wider than the list: each item shows whole
+// rows without scroll bars, a long name elided in the middle, and the whole name in its tool tip.
+TEST_F(UnitAnimations, longNames_areElidedInTheMiddleWithoutScrollBarsAndShownWholeInTheToolTip) {
+    for (const int page : {42, 10}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        startPlayer();
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        openOnPage(*this, page);
+        QListWidget* list = animationList(*this);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+        EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+        const QRect viewport = list->viewport()->rect();
+        const std::vector<Text> names = listedNames(*this);
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            const QRect rect = list->visualItemRect(item);
+            EXPECT_TRUE(viewport.contains(rect)) << "row " << row << " lies whole in the list";
+            EXPECT_EQ(item->text(), toQString(names[static_cast<std::size_t>(row)]));
+            EXPECT_EQ(item->toolTip(), item->text());
+        }
+        if (page == 42) {
+            const QListWidgetItem* longest = list->item(0);
+            EXPECT_GT(list->fontMetrics().horizontalAdvance(longest->text()),
+                      list->visualItemRect(longest).width())
+                << "so the view elides it";
+        }
+    }
 }
 
 TEST_F(MediaPanel, buttons_driveTheMediaControlAndDoNothingWithoutAnOpenFile) {

@@ -2,6 +2,7 @@
 // Windows of a second client, made by the test on a connection of its own, as another program would.
 // Include after any Qt header (Xlib's macros clash with Qt's).
 
+#include "platform/x11_windows.h"
 #include "tests/platform/poll_support.h"
 #include "tests/x11/x11_test_support.h"
 
@@ -96,6 +97,51 @@ class TestWindows {
 
     std::string netTitle(Window window) { return byteProperty(window, atom("_NET_WM_NAME")); }
     std::string wmName(Window window) { return byteProperty(window, XA_WM_NAME); }
+
+    // WM_NAME as UTF-8, from whichever encoding its writer chose.
+    std::string wmNameUtf8(Window window) {
+        XTextProperty text{};
+        std::string utf8;
+        if (!XGetWMName(display(), window, &text)) return utf8;
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(display(), &text, &list, &count) >= Success && list) {
+            for (int i = 0; i < count; ++i)
+                utf8 += list[i];
+            XFreeStringList(list);
+        }
+        if (text.value) XFree(text.value);
+        return utf8;
+    }
+
+    // The process that the window names as its owner (_NET_WM_PID), or 0.
+    pid_t windowPid(Window window) { return x11::windowProcessId(display(), window); }
+
+    // What a window manager sends when the user closes the window (WM_DELETE_WINDOW).
+    void askToClose(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display(), window, False, NoEventMask, &event);
+        XSync(display(), False);
+    }
+
+    // The type of a window's property; None (0) when the window has no such property.
+    Atom propertyType(Window window, Atom name) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display(), window, name, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data) XFree(data);
+        return type;
+    }
 
     OuterGeometry geometry(Window window) {
         Window root = 0;
