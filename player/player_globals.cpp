@@ -29,15 +29,14 @@ void freePlayerGlobals(PlayerGlobals& globals) {
     // Swapping with empty objects really gives the memory back.
     Bytes().swap(globals.pageImageBytes);
     Bytes().swap(globals.markImageGroup);
-    TextTable().swap(globals.pageRegions);
-    TextTable().swap(globals.drillItems);
-    TextTable().swap(globals.drillSource);
-    TextTable().swap(globals.wordItems);
+    PageRegionList().swap(globals.pageRegions);
+    PageRegionList().swap(globals.drillItems);
+    PageRegionList().swap(globals.drillSource);
+    PageRegionList().swap(globals.wordItems);
     TextTable().swap(globals.choiceQuestions);
     RegionControls().swap(globals.translationLabels);
     RegionControls().swap(globals.regionMarkers);
     Text().swap(globals.testUnit);
-    Text().swap(globals.clickedRegionId);
 }
 
 } // namespace zorvel

@@ -4,6 +4,7 @@
 // kept apart from the data, so that tests can put fakes in their place.
 
 #include "common/files.h"
+#include "common/records.h"
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/display_mode.h"
@@ -26,6 +27,22 @@ enum class PlayerMode { None = 0, PointReading = 1, ListenFindWord = 2, SeeChine
 
 using TextRow = std::vector<Text>;
 using TextTable = std::vector<TextRow>;
+
+// One region of the page shown, as the player holds it from the load on. The texts are the database's
+// own (GBK); the ID and the corners are numbers, read once when the page's regions load.
+struct PageRegion {
+    int id = 0;
+    Text unit; // 单元 as decimal text: it names the unit's word recording
+    Text chinese;
+    Text startMs;    // the start time in milliseconds, as decimal text
+    Text durationMs; // end minus start in milliseconds, as decimal text
+    RegionRect rect; // client pixels of the page picture box
+    Text english;
+
+    friend bool operator==(const PageRegion&, const PageRegion&) = default;
+};
+
+using PageRegionList = std::vector<PageRegion>;
 
 // The devices. The program owns the real ones here; a test leaves audio empty and points sound, media
 // and waits at fakes of its own, which outlive the globals' use.
@@ -60,20 +77,19 @@ struct PlayerGlobals {
     RandomGenerator random; // seeded once, when the main window is created; the drills draw from it
 
     // Page regions: row i of pageRegions owns label i and marker i.
-    TextTable pageRegions; // [n][10] PageRegion rows, ID ascending
+    PageRegionList pageRegions; // ID ascending
     RegionControls translationLabels;
     RegionControls regionMarkers;
 
     // Click-to-read.
     int chineseHintOn = 0;
-    Text clickedRegionId; // the region hit by the last hitting click; handed to the drill judge
 
     // Full screen.
     int resolutionChanged = 0; // 1 once the screen has been switched to 1024 x 768
 
     // Page drills.
-    TextTable drillItems; // [n][10], drill order
-    TextTable drillSource;
+    PageRegionList drillItems; // drill order
+    PageRegionList drillSource;
     int drillItemCount = 0;
     int currentItem = 0; // 1-based
 
@@ -87,7 +103,7 @@ struct PlayerGlobals {
     Bytes markImageGroup;
 
     // Word tab. The dictation counts its words itself, apart from the page drill's currentItem.
-    TextTable wordItems;
+    PageRegionList wordItems;
     int currentWordItem = 0; // 1-based row of wordItems
     int wrongAnswerCount = 0;
 };

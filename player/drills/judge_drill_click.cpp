@@ -6,10 +6,10 @@
 
 namespace zorvel {
 
-void judgeDrillClick(PlayerWindow& window) {
+void judgeDrillClick(PlayerWindow& window, const PageRegion& clicked) {
     const PlayerGlobals& g = window.globals();
     // Decided whole before the wait: the blocking wait runs no nested handler that could change it.
-    carryOutSteps(window, drillClickSteps(g.drillItems, g.currentItem, g.clickedRegionId));
+    carryOutSteps(window, drillClickSteps(g.drillItems, g.currentItem, clicked));
 }
 
 } // namespace zorvel

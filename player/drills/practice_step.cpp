@@ -113,11 +113,6 @@ Step routine(StepKind kind) {
     return make(kind);
 }
 
-const TextRow* rowAt(const TextTable& table, int k) {
-    if (k < 1 || k > static_cast<int>(table.size())) return nullptr;
-    return &table[static_cast<std::size_t>(k - 1)];
-}
-
 const Text& fieldOf(const TextRow& row, std::size_t index) {
     static const Text empty;
     return index < row.size() ? row[index] : empty;

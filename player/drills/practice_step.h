@@ -136,7 +136,10 @@ Step routine(StepKind kind);
 
 // Helpers of the rules. Row k (1-based) of a table, or null when k lies outside it; a field of a row, or
 // the empty text when the row is shorter; more steps appended.
-const TextRow* rowAt(const TextTable& table, int k);
+template <typename Row> const Row* rowAt(const std::vector<Row>& table, int k) {
+    if (k < 1 || k > static_cast<int>(table.size())) return nullptr;
+    return &table[static_cast<std::size_t>(k - 1)];
+}
 const Text& fieldOf(const TextRow& row, std::size_t index);
 void append(Steps& steps, const Steps& more);
 

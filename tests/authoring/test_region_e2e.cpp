@@ -47,9 +47,9 @@ TEST_F(RegionRoad, regionStoredInTheTool_isClickableInThePlayerOnThatPage) {
         player.currentPage = 50;
         loadPageRegions(playerWindow);
         ASSERT_EQ(player.pageRegions.size(), 1u);
-        EXPECT_EQ(findHitRegion(player.pageRegions, 200, 150), 0);
-        EXPECT_EQ(findHitRegion(player.pageRegions, 100, 150), -1); // the edge itself is outside
-        EXPECT_EQ(findHitRegion(player.pageRegions, 299, 199), 0);
+        EXPECT_EQ(findHitRegion(player.pageRegions, 200, 150), &player.pageRegions[0]);
+        EXPECT_EQ(findHitRegion(player.pageRegions, 100, 150), nullptr); // the edge itself is outside
+        EXPECT_EQ(findHitRegion(player.pageRegions, 299, 199), &player.pageRegions[0]);
         onPagePictureMouseReleased(playerWindow, 200, 150);
         ASSERT_EQ(spoken->m_spoken.size(), 1u);
         EXPECT_EQ(spoken->m_spoken[0], gbk("Where’s the zoo?"));

@@ -29,21 +29,18 @@ inline void PrintTo(const Step& step, std::ostream* out) {
 
 namespace zorvel::testing {
 
-// A PageRegion row; strings are UTF-8 (converted to GBK).
-inline TextRow regionRow(const char* id, const char* english, const char* chinese = "",
-                         const char* startMs = "0", const char* durationMs = "0", const char* unit = "1") {
-    TextRow row(kPageRegionFieldCount);
-    row[kRegionId] = id;
-    row[kRegionUnit] = unit;
-    row[kRegionChinese] = utf8ToGbk(chinese);
-    row[kRegionStartMs] = startMs;
-    row[kRegionDurationMs] = durationMs;
-    row[kRegionX1] = "10";
-    row[kRegionX2] = "20";
-    row[kRegionY1] = "10";
-    row[kRegionY2] = "20";
-    row[kRegionEnglish] = utf8ToGbk(english);
-    return row;
+// A region of a page; strings are UTF-8 (converted to GBK).
+inline PageRegion regionRow(const char* id, const char* english, const char* chinese = "",
+                            const char* startMs = "0", const char* durationMs = "0", const char* unit = "1") {
+    PageRegion region;
+    region.id = textToInt(id);
+    region.unit = unit;
+    region.chinese = utf8ToGbk(chinese);
+    region.startMs = startMs;
+    region.durationMs = durationMs;
+    region.rect = {10, 10, 20, 20};
+    region.english = utf8ToGbk(english);
+    return region;
 }
 
 inline practice::Steps joined(std::initializer_list<practice::Steps> parts) {

@@ -48,8 +48,8 @@ class DeviceSounds : public SoundPlayer {
     AudioOutput& m_audio;
 };
 
-QPoint centreOf(const TextRow& row) {
-    const RegionRect r = regionRectOf(row);
+QPoint centreOf(const PageRegion& region) {
+    const RegionRect& r = region.rect;
     return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
 }
 
@@ -86,11 +86,11 @@ class DrillEndToEnd : public ::testing::Test {
         for (int page = 2; page <= 68; page += 2) {
             m_globals.currentPage = page;
             loadPageRegions(*m_window);
-            const TextTable& regions = m_globals.pageRegions;
+            const PageRegionList& regions = m_globals.pageRegions;
             bool answerable = regions.size() >= 2;
             for (std::size_t i = 0; i < regions.size() && answerable; ++i) {
                 const QPoint c = centreOf(regions[i]);
-                answerable = findHitRegion(regions, c.x(), c.y()) == static_cast<int>(i);
+                answerable = findHitRegion(regions, c.x(), c.y()) == &regions[i];
             }
             if (answerable && (best < 0 || regions.size() < fewest)) {
                 best = page;

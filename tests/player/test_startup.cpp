@@ -295,7 +295,7 @@ TEST(BackgroundUnpackTest, start_runsTheWorkOnceAndJoinsAtTheEnd) {
 
 TEST_F(StartupRoad, freePlayerGlobals_releasesVoiceAndBuffers) {
     m_globals.pageImageBytes = Bytes(1000, 1);
-    m_globals.pageRegions = {TextRow(10, "x")};
+    m_globals.pageRegions = {PageRegion{.id = 1, .english = "x"}};
     m_globals.testUnit = "3";
     freePlayerGlobals(m_globals);
     EXPECT_EQ(m_globals.devices.speechVoice, nullptr);
