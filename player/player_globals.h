@@ -63,15 +63,26 @@ void setAudioOutput(PlayerDevices& devices, std::unique_ptr<AudioOutput> audio);
 // A region's controls are held by guarded pointers: one whose window has gone reads as null.
 using RegionControls = std::vector<QPointer<QWidget>>;
 
-struct PlayerGlobals {
+// What the steps of the practice rules set: the mode, and the counters of the page drill, the choice
+// test and the dictation. The three count apart, so that a drill or a dictation started while the
+// choice test shows does not change which question a press is judged against.
+struct PracticeState {
+    PlayerMode currentMode = PlayerMode::None; // PointReading from the main window's creation on
+    int currentItem = 0;                       // the page drill's item, 1-based
+    Text testUnit;                             // "1" to "6", the unit of the choice test and the word tab
+    int currentQuestion = 0;                   // 1-based row of choiceQuestions
+    int currentWordItem = 0;                   // 1-based row of wordItems
+    int wrongAnswerCount = 0;                  // the dictation's wrong answers since its last hint
+};
+
+struct PlayerGlobals : PracticeState {
     PlayerDevices devices;
 
     // Start-up and the main window.
-    int splashScreenWidth = 0;                 // screen width, read again on every splash tick
-    PlayerMode currentMode = PlayerMode::None; // PointReading from the main window's creation on
-    int currentPage = 0;                       // even, 0 (cover) to 72 in normal use
-    Bytes pageImageBytes;                      // the page image read last
-    int originalScreenWidth = 0;               // the screen when the main window was created
+    int splashScreenWidth = 0;   // screen width, read again on every splash tick
+    int currentPage = 0;         // even, 0 (cover) to 72 in normal use
+    Bytes pageImageBytes;        // the page image read last
+    int originalScreenWidth = 0; // the screen when the main window was created
     int originalScreenHeight = 0;
     int savedWindowLeft = 0;
     RandomGenerator random; // seeded once, when the main window is created; the drills draw from it
@@ -91,21 +102,14 @@ struct PlayerGlobals {
     PageRegionList drillItems; // drill order
     PageRegionList drillSource;
     int drillItemCount = 0;
-    int currentItem = 0; // 1-based
 
-    // Unit choice test; testUnit and markImageGroup are shared with the word tab.
-    Text testUnit;             // "1" to "6"
+    // Unit choice test; markImageGroup is shared with the word tab.
     TextTable choiceQuestions; // [n][6]
     int choiceQuestionCount = 0;
-    // The question shown. The test counts its questions itself, so that a drill or a dictation started
-    // while it shows does not change which question a press is judged against.
-    int currentQuestion = 0; // 1-based row of choiceQuestions
     Bytes markImageGroup;
 
-    // Word tab. The dictation counts its words itself, apart from the page drill's currentItem.
+    // Word tab.
     PageRegionList wordItems;
-    int currentWordItem = 0; // 1-based row of wordItems
-    int wrongAnswerCount = 0;
 };
 
 // Opens the audio device, creates speechVoice on it (absent when the engine cannot start), takes the

@@ -1,6 +1,7 @@
 #include "player/drills/drill_rules.h"
 
-#include "player/drills/draw_rows.h"
+#include "player/practice/draw_rows.h"
+#include "player/practice/unit_buttons.h"
 
 namespace zorvel {
 
@@ -17,11 +18,10 @@ bool drillAcceptsPage(int page) {
 }
 
 Text drillRefusalMessage(PlayerMode mode) {
-    static const Text listen = utf8ToGbk("本页没有相应单词,不用训练!");
     static const Text see = utf8ToGbk("本页没有相应训练!");
     switch (mode) {
     case PlayerMode::ListenFindWord:
-        return listen;
+        return noWordsToTrainText();
     case PlayerMode::SeeChineseFindEnglish:
         return see;
     case PlayerMode::None:

@@ -6,8 +6,8 @@
 // Items are the page's regions (player/regions/page_region.h); currentItem is 1-based. Texts are GBK.
 
 #include "common/text.h"
-#include "player/drills/practice_step.h"
 #include "player/player_globals.h"
+#include "player/practice/practice_step.h"
 
 namespace zorvel {
 

@@ -1,7 +1,7 @@
 #include "player/drills/judge_drill_click.h"
 
-#include "player/drills/carry_out_steps.h"
 #include "player/drills/drill_rules.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/window/player_window.h"
 
 namespace zorvel {

@@ -7,6 +7,7 @@
 #include "platform/speech.h"
 #include "player/drills/judge_drill_click.h"
 #include "player/player_globals.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -126,6 +127,8 @@ void onChineseHintButtonClicked(PlayerWindow& window) {
 }
 
 void connectClickToRead(PlayerWindow& window) {
+    setPracticeRoutine(practice::StepKind::PresentItem,
+                       [](PlayerWindow& w, const practice::Step& step) { presentItem(w, step.value); });
     PlayerWindow* w = &window;
     // Only the left button clicks; the others go to the picture box as usual.
     onMousePressed(window.control(图片框_底图), [w](const ControlMouseEvent& event) {

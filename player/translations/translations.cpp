@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "player/player_globals.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -57,6 +58,8 @@ void hideTranslations(PlayerWindow& window) {
 }
 
 void connectTranslations(PlayerWindow& window) {
+    setPracticeRoutine(practice::StepKind::HideTranslations,
+                       [](PlayerWindow& w, const practice::Step&) { hideTranslations(w); });
     PlayerWindow* w = &window;
     connectControl<QPushButton>(window.form(), 超级按钮_中文翻译, &QPushButton::clicked, w,
                                 [w] { onTranslationButtonClicked(*w); });

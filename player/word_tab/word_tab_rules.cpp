@@ -1,7 +1,5 @@
 #include "player/word_tab/word_tab_rules.h"
 
-#include "player/drills/drill_rules.h"
-
 namespace zorvel {
 
 namespace c = practice::controls;
@@ -78,8 +76,7 @@ WordStart startWordDictation(const PageRegionList& drillItems) {
     WordStart start{drillItems, {practice::setWrongAnswerCount(0), practice::setCurrentWordItem(1)}};
     const PageRegion* first = itemAt(start.wordItems, 1);
     if (!first) {
-        start.steps.push_back(
-            practice::setCaption(c::标签_单词中文, drillRefusalMessage(PlayerMode::ListenFindWord)));
+        start.steps.push_back(practice::setCaption(c::标签_单词中文, noWordsToTrainText()));
         return start;
     }
     Steps sound = wordSoundSteps(*first);

@@ -7,9 +7,9 @@
 // the choice test counts its questions itself. GBK texts.
 
 #include "common/text.h"
-#include "player/choice_test/choice_rules.h" // unitButtons, testUnitCaption
-#include "player/drills/practice_step.h"
 #include "player/player_globals.h"
+#include "player/practice/practice_step.h"
+#include "player/practice/unit_buttons.h"
 
 #include <string_view>
 

@@ -2,8 +2,8 @@
 
 #include "practice_test_support.h"
 
-#include "player/drills/draw_rows.h"
 #include "player/drills/drill_rules.h"
+#include "player/practice/draw_rows.h"
 
 #include <algorithm>
 #include <deque>
@@ -175,11 +175,11 @@ TEST(DrillClick, nRightClicks_endADrillOfNItems_withTheSoundsInOrder) {
         RandomGenerator random = seeded();
         const DrillBuild build = buildDrillItems(numberedRegions(n), PlayerMode::ListenFindWord, random);
         Learner learner;
-        learner.mode = PlayerMode::ListenFindWord;
+        learner.currentMode = PlayerMode::ListenFindWord;
         learner.currentItem = build.currentItem;
         learner.carryOut(build.steps);
         int clicks = 0;
-        while (learner.mode == PlayerMode::ListenFindWord && clicks < 2 * n) {
+        while (learner.currentMode == PlayerMode::ListenFindWord && clicks < 2 * n) {
             click(learner, build.drillItems,
                   build.drillItems[static_cast<std::size_t>(learner.currentItem - 1)].id);
             ++clicks;
@@ -194,7 +194,7 @@ TEST(DrillClick, nRightClicks_endADrillOfNItems_withTheSoundsInOrder) {
         std::vector<int> everyItem(static_cast<std::size_t>(n));
         std::iota(everyItem.begin(), everyItem.end(), 1);
         EXPECT_EQ(presented, everyItem) << "each item presented once, in drill order";
-        EXPECT_EQ(learner.mode, PlayerMode::PointReading);
+        EXPECT_EQ(learner.currentMode, PlayerMode::PointReading);
         EXPECT_EQ(learner.done.back(), p::setVisible(p::controls::标签_看中找英题目, false));
     }
 }
@@ -242,7 +242,7 @@ TEST(DrillClick, clicksQueuedDuringTheWait_areJudgedAfterIt_againstTheItemCurren
     };
     for (const Case& c : cases) {
         Learner learner;
-        learner.mode = PlayerMode::SeeChineseFindEnglish;
+        learner.currentMode = PlayerMode::SeeChineseFindEnglish;
         // A blocking wait handles nothing: every click waits in the queue until the handler before it ends.
         std::deque<int> queue(c.clicks.begin(), c.clicks.end());
         while (!queue.empty()) {
@@ -251,7 +251,7 @@ TEST(DrillClick, clicksQueuedDuringTheWait_areJudgedAfterIt_againstTheItemCurren
         }
         EXPECT_EQ(learner.texts(StepKind::PlaySound), c.sounds);
         EXPECT_EQ(learner.currentItem, c.finalItem);
-        EXPECT_EQ(learner.mode, c.finalMode);
+        EXPECT_EQ(learner.currentMode, c.finalMode);
     }
 }
 
@@ -259,14 +259,14 @@ TEST(DrillClick, startingAgainMidDrill_rebuildsFromItemOne) {
     RandomGenerator random = seeded();
     const DrillBuild first = buildDrillItems(numberedRegions(4), PlayerMode::ListenFindWord, random);
     Learner learner;
-    learner.mode = PlayerMode::ListenFindWord;
+    learner.currentMode = PlayerMode::ListenFindWord;
     learner.currentItem = first.currentItem;
     click(learner, first.drillItems, first.drillItems[0].id);
     click(learner, first.drillItems, first.drillItems[1].id);
     ASSERT_EQ(learner.currentItem, 3);
 
     learner.carryOut(drillStartSteps(PlayerMode::ListenFindWord, 40));
-    const DrillBuild again = buildDrillItems(numberedRegions(4), learner.mode, random);
+    const DrillBuild again = buildDrillItems(numberedRegions(4), learner.currentMode, random);
     learner.currentItem = again.currentItem;
     learner.carryOut(again.steps);
     EXPECT_EQ(learner.currentItem, 1);

@@ -4,7 +4,7 @@
 #include "practice_handler_support.h"
 
 #include "platform/form.h"
-#include "player/drills/draw_rows.h"
+#include "player/practice/draw_rows.h"
 
 using namespace zorvel;
 using namespace zorvel::player_controls;

@@ -3,6 +3,7 @@
 
 #include "practice_test_support.h"
 
+#include "player/choice_test/choice_rules.h"
 #include "player/drills/drill_rules.h"
 #include "player/settings.h"
 #include "player/window/player_form.h"

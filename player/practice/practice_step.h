@@ -6,7 +6,7 @@
 #include "common/image_list.h" // MarkImage
 #include "common/text.h"
 #include "platform/control_name.h"
-#include "player/player_globals.h" // PlayerMode
+#include "player/player_globals.h" // PlayerMode, PracticeState
 #include "player/window/player_controls.h"
 
 #include <type_traits>
@@ -103,6 +103,10 @@ void runFeedback(Feedback<Stage> feedback, CarryOut&& carryOut, Resume&& resume)
         feedback = resume(feedback.next);
     }
 }
+
+// A step that sets the practice state (SetMode to SetCurrentQuestion) changes it; every other step
+// leaves it alone. The window's runner and the rules' tests both carry state steps out through this.
+void setState(PracticeState& state, const Step& step);
 
 // Step makers, so that rules and tests read as the lists they build.
 Step stopSoundPlayback();

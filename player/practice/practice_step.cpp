@@ -1,4 +1,4 @@
-#include "player/drills/practice_step.h"
+#include "player/practice/practice_step.h"
 
 #include <utility>
 
@@ -116,6 +116,31 @@ Step routine(StepKind kind) {
 const Text& fieldOf(const TextRow& row, std::size_t index) {
     static const Text empty;
     return index < row.size() ? row[index] : empty;
+}
+
+void setState(PracticeState& state, const Step& step) {
+    switch (step.kind) {
+    case StepKind::SetMode:
+        state.currentMode = static_cast<PlayerMode>(step.value);
+        break;
+    case StepKind::SetCurrentItem:
+        state.currentItem = step.value;
+        break;
+    case StepKind::SetWrongAnswerCount:
+        state.wrongAnswerCount = step.value;
+        break;
+    case StepKind::SetTestUnit:
+        state.testUnit = step.text;
+        break;
+    case StepKind::SetCurrentWordItem:
+        state.currentWordItem = step.value;
+        break;
+    case StepKind::SetCurrentQuestion:
+        state.currentQuestion = step.value;
+        break;
+    default:
+        break;
+    }
 }
 
 void append(Steps& steps, const Steps& more) {
