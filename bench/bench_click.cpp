@@ -26,6 +26,7 @@
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/speech.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_window.h"

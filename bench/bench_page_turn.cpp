@@ -26,6 +26,8 @@
 #include "common/page_archive.h"
 #include "common/paths.h"
 #include "platform/picture_box.h"
+#include "player/app.h"
+#include "player/navigation/page_display.h"
 #include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"

@@ -24,6 +24,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "platform/picture_box.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"

@@ -7,6 +7,7 @@
 #include "platform/failure_log_qt.h"
 #include "platform/open_windows.h"
 #include "platform/termination_signals.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"

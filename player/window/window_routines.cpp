@@ -1,15 +1,10 @@
 #include "player/window/window_routines.h"
 
-#include "common/page_image.h"
 #include "common/paths.h"
 #include "platform/form.h"
-#include "platform/picture_box.h"
-#include "platform/picture_decode.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
-#include "player/navigation/page_pictures.h"
-#include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -67,24 +62,6 @@ void blockingWait(PlayerWindow& window, int milliseconds) {
 
 void processedWait(PlayerWindow& window, int milliseconds) {
     window.globals().devices.waits->waitProcessingEvents(milliseconds);
-}
-
-void showPage(PlayerWindow& window, int page) {
-    const Bytes picture = readPageImage(window.globals().pageImageBytes, intToText(page));
-    auto* box = window.get<PictureBox>(图片框_底图);
-    if (!box) return;
-    QImage shown;
-    if (const std::optional<QImage> prepared = window.pagePictures().ready(page, picture))
-        shown = *prepared;
-    else
-        shown = pagePicture(picture, box->clientSize());
-    box->setPicture(shown, shown);
-    preparePagesAround(window, page);
-}
-
-void preparePagesAround(PlayerWindow& window, int page) {
-    if (const auto* box = window.get<PictureBox>(图片框_底图))
-        window.pagePictures().prepare(page, neighbouringSpreads(page), box->clientSize());
 }
 
 void showCoverPanel(PlayerWindow& window) {

@@ -4,6 +4,7 @@
 #include "authoring_test_support.h"
 
 #include "platform/fakes/speech_fake.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -42,8 +43,9 @@ TEST_F(RegionRoad, regionStoredInTheTool_isClickableInThePlayerOnThatPage) {
     FakeSpeechVoice* spoken = voice.get();
     player.devices.speechVoice = std::move(voice);
     {
-        PlayerWindow playerWindow(player);
-        playerWindow.onPlayerWindowCreated();
+        const std::unique_ptr<PlayerWindow> madeWindow = makePlayerWindow(player);
+        PlayerWindow& playerWindow = *madeWindow;
+        onPlayerWindowCreated(playerWindow);
         player.currentPage = 50;
         loadPageRegions(playerWindow);
         ASSERT_EQ(player.pageRegions.size(), 1u);

@@ -9,6 +9,7 @@
 #include "platform/fakes/message_box_fake.h"
 #include "platform/fakes/screen_fake.h"
 #include "platform/speech.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
@@ -57,8 +58,8 @@ class ClickSpeaksEndToEnd : public ::testing::Test {
         ASSERT_TRUE(m_globals.devices.audio->hasDevice());
         m_globals.devices.speechVoice = createSpeechVoice(*m_globals.devices.audio);
         ASSERT_TRUE(voiceAvailable(m_globals.devices.speechVoice.get()));
-        m_window = std::make_unique<PlayerWindow>(m_globals);
-        m_window->onPlayerWindowCreated();
+        m_window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*m_window);
         ASSERT_EQ(m_globals.currentPage, 2);
         ASSERT_FALSE(m_globals.pageRegions.empty()) << "page 2 of the demo content has regions";
     }

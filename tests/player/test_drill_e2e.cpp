@@ -10,6 +10,7 @@
 #include "platform/fakes/screen_fake.h"
 #include "platform/fakes/waits_fake.h"
 #include "platform/speech.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
@@ -68,8 +69,8 @@ class DrillEndToEnd : public ::testing::Test {
         m_globals.devices.sound = m_sounds.get();
         m_globals.devices.speechVoice = createSpeechVoice(*m_globals.devices.audio);
         m_globals.devices.waits = &m_waits;
-        m_window = std::make_unique<PlayerWindow>(m_globals);
-        m_window->onPlayerWindowCreated();
+        m_window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*m_window);
     }
     void TearDown() override {
         // The window, then the voice (it speaks into the device), then the device.

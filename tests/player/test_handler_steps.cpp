@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "platform/form.h"
 #include "platform/picture_box.h"
+#include "player/app.h"
+#include "player/navigation/page_display.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
 
@@ -35,7 +37,7 @@ void focusElsewhere(HandlerTest& t) {
 
 const HandlerCase kCases[] = {
     {.name = "start-up moves the 38 test controls aside and seeds the generator from the tick count",
-     .act = [](HandlerTest& t) { t.window().onPlayerWindowCreated(); },
+     .act = [](HandlerTest& t) { onPlayerWindowCreated(t.window()); },
      .calls = kNoCalls,
      .check =
          [](HandlerTest& t) {

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/picture_box.h"
 #include "player/navigation/navigation.h"
+#include "player/navigation/page_display.h"
 #include "player/navigation/page_rules.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"

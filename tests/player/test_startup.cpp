@@ -9,6 +9,7 @@
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "platform/waits.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
@@ -43,8 +44,8 @@ class StartupRoad : public ::testing::Test {
 
     // Runs the created event of a new PlayerWindow.
     std::unique_ptr<PlayerWindow> startWindow() {
-        auto window = std::make_unique<PlayerWindow>(m_globals);
-        window->onPlayerWindowCreated();
+        auto window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*window);
         return window;
     }
 

@@ -17,6 +17,7 @@
 #include "platform/qt_text.h"
 #include "platform/termination_signals.h"
 #include "platform/window_lifetime.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
