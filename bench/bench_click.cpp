@@ -144,8 +144,7 @@ int main(int argc, char* argv[]) {
     fs::current_path(run.path(), ignored);
 
     int status = 0;
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     {
         PlayerWindow* window = openPlayerWindow(globals);
         QCoreApplication::processEvents();
@@ -261,7 +260,6 @@ int main(int argc, char* argv[]) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (!top->parentWidget()) delete top;
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
     return status;
 }

@@ -190,8 +190,7 @@ int main(int argc, char** argv) {
     std::printf("platform: %s, audio driver: %s\n", qPrintable(QGuiApplication::platformName()),
                 std::getenv("SDL_AUDIODRIVER"));
 
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr; // the run directory goes with the benchmark; no clean-up process
     {
         PlayerWindow* window = openPlayerWindow(globals);
@@ -214,7 +213,6 @@ int main(int argc, char** argv) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (!top->parentWidget()) delete top;
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
     return 0;
 }

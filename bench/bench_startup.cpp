@@ -257,8 +257,7 @@ int main(int argc, char* argv[]) {
     std::error_code ignored;
     fs::current_path(run.path(), ignored);
 
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     {
         BackgroundUnpack unpack;
         QPointer<PlayerWindow> playerWindow;
@@ -328,7 +327,6 @@ int main(int argc, char* argv[]) {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (!window->parentWidget()) delete window;
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
 
     if (!figures.done) {

@@ -32,8 +32,7 @@ int main(int argc, char* argv[]) {
     // button would, without a question, so that the closing steps run; the loop then ends as usual.
     handleTerminationSignals(&app, closeOpenWindows);
 
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     int exitCode = 0;
     {
         // Declared after globals and joined before they are freed; it touches neither.
@@ -68,6 +67,5 @@ int main(int argc, char* argv[]) {
                 programs->startCleanupProcess(runDirectory());
         }
     }
-    freePlayerGlobals(globals);
     return exitCode;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The player's program-wide variables. They live from initPlayerGlobals to freePlayerGlobals; every
-// feature of the player uses them by these names. Texts are GBK. The devices that handlers drive are
+// The player's program-wide variables, one PlayerGlobals for the program's run; every feature of the
+// player uses them by these names. Texts are GBK. The devices that handlers drive are
 // kept apart from the data, so that tests can put fakes in their place.
 
 #include "common/files.h"
@@ -46,15 +46,17 @@ using PageRegionList = std::vector<PageRegion>;
 
 // The devices. The program owns the real ones here; a test leaves audio empty and points sound, media
 // and waits at fakes of its own, which outlive the globals' use.
+// The members go in the reverse of their declared order: the voice before the audio device it speaks
+// into, and the display last.
 struct PlayerDevices {
+    std::unique_ptr<DisplayMode> display;     // the screen's resolution for full screen; null changes nothing
     std::unique_ptr<AudioOutput> audio;       // the one audio device: MP3s, the media control and speech
     std::unique_ptr<SpeechVoice> speechVoice; // absent when the engine cannot start; speaks into audio
     SoundPlayer* sound = nullptr;             // MP3 playback; null plays nothing
     MediaControl* media = nullptr; // the media control 媒体播放_单词测试; null has nothing open
     Waits* waits = &systemWaits(); // the blocking wait, the wait with events, the tick count
     FlashPlayback* flash = &systemFlashPlayback(); // the Flash-playing library, the outside window
-    std::unique_ptr<DisplayMode> display; // the screen's resolution for full screen; null changes nothing
-    ProgramStarter* programs = nullptr;   // the authoring tool and the clean-up; null starts nothing
+    ProgramStarter* programs = nullptr;            // the authoring tool and the clean-up; null starts nothing
 };
 
 // Makes audio the device of the MP3 playback and the media control too (null: none of them).
@@ -75,8 +77,20 @@ struct PracticeState {
     int wrongAnswerCount = 0;                  // the dictation's wrong answers since its last hint
 };
 
+// Asks PlayerGlobals for the devices of the running program.
+struct RealDevices {};
+
 struct PlayerGlobals : PracticeState {
-    PlayerDevices devices;
+    // Without devices: a test points sound, media and waits at fakes of its own.
+    PlayerGlobals() = default;
+    // Opens the audio device, creates speechVoice on it (absent when the engine cannot start), takes the
+    // real display and program starter. Needs the GUI application.
+    explicit PlayerGlobals(RealDevices);
+    PlayerGlobals(PlayerGlobals&&) = default;
+    PlayerGlobals& operator=(PlayerGlobals&&) = default;
+    // The exit clean-up, in the reverse of the members' order: the devices first (declared last), then
+    // every table, list and buffer, pageImageBytes included; the practice state last.
+    ~PlayerGlobals() = default;
 
     // Start-up and the main window.
     int splashScreenWidth = 0;   // screen width, read again on every splash tick
@@ -110,14 +124,9 @@ struct PlayerGlobals : PracticeState {
 
     // Word tab.
     PageRegionList wordItems;
+
+    // Declared last, so released first: nothing that speaks or plays outlives the program's data.
+    PlayerDevices devices;
 };
-
-// Opens the audio device, creates speechVoice on it (absent when the engine cannot start), takes the
-// real display and program starter, and empties the tables. Needs the GUI application.
-void initPlayerGlobals(PlayerGlobals& globals);
-
-// The exit clean-up: the voice first (it speaks into the audio device), then the audio device and the
-// display, then every text, table, list and byte buffer, pageImageBytes included.
-void freePlayerGlobals(PlayerGlobals& globals);
 
 } // namespace zorvel

@@ -56,7 +56,6 @@ TEST_F(RegionRoad, regionStoredInTheTool_isClickableInThePlayerOnThatPage) {
         ASSERT_EQ(spoken->m_spoken.size(), 1u);
         EXPECT_EQ(spoken->m_spoken[0], gbk("Where’s the zoo?"));
     }
-    freePlayerGlobals(player);
 }
 
 } // namespace

@@ -93,8 +93,7 @@ int runToTheEnd(QApplication& app, const CloseWatch& watch) {
 
 int runPlayer(QApplication& app, const std::string& loop, bool bySignal) {
     using namespace player_controls;
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     int code = 0;
     {
         PlayerWindow* window = openPlayerWindow(globals);
@@ -138,7 +137,6 @@ int runPlayer(QApplication& app, const std::string& loop, bool bySignal) {
         });
         code = runToTheEnd(app, watch);
     }
-    freePlayerGlobals(globals);
     return code;
 }
 
