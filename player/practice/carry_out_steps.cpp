@@ -121,7 +121,7 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
         hideUnitTestTabs(window);
         break;
     case StepKind::LoadPageRegions:
-        loadPageRegions(window);
+        reloadPageRegions(window);
         break;
     case StepKind::ResetAnimationList:
         resetAnimationList(window);

@@ -30,6 +30,58 @@ int clampedCoordinate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, -kRegionCoordinateLimit, kRegionCoordinateLimit));
 }
 
+// The regions of currentPage in ascending ID order; none when the database is not open or the page has
+// no rows.
+PageRegionList readPageRegions(PlayerWindow& window) {
+    RecordSet& records = window.recordSet();
+    records.bind(window.databaseConnection());
+    PageRegionList read;
+    if (openPageRegions(records, static_cast<long long>(window.globals().currentPage), RegionOrder::ById) &&
+        records.recordCount() != 0) {
+        records.moveFirst();
+        while (!records.atEnd()) {
+            read.push_back(pageRegionOf(readRegionRow(records)));
+            records.moveNext();
+        }
+    }
+    records.close();
+    return read;
+}
+
+// Every region has its label and its marker, and none of them has gone with its window.
+bool regionControlsComplete(const PlayerGlobals& g) {
+    const std::size_t n = g.pageRegions.size();
+    if (g.translationLabels.size() != n || g.regionMarkers.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!g.translationLabels[i] || !g.regionMarkers[i]) return false;
+    return true;
+}
+
+// Each region's label under it, with its Chinese and hidden, and its marker, shown with a Chinese text.
+// A label is made hidden, so a label shown before the regions were loaded again is hidden as a new one is.
+void placeRegionControls(PlayerWindow& window) {
+    const PlayerGlobals& g = window.globals();
+    const std::size_t n =
+        std::min({g.pageRegions.size(), g.translationLabels.size(), g.regionMarkers.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const PageRegion& region = g.pageRegions[i];
+        QWidget* label = g.translationLabels[i];
+        QWidget* marker = g.regionMarkers[i];
+        if (!label || !marker) continue;
+        const RegionControlPlaces places = regionControlPlaces(region, controlRect(label).height());
+        moveControl(label, places.labelLeft, places.labelTop);
+        moveControl(marker, places.markerLeft, places.markerTop);
+        setCaption(label, region.chinese);
+        label->hide();
+        if (!places.markerShown) {
+            marker->hide();
+        } else {
+            moveControl(label, places.labelLeft, places.labelTop, places.labelWidth);
+            marker->show();
+        }
+    }
+}
+
 } // namespace
 
 PageRegion pageRegionOf(const RegionRow& region) {
@@ -84,46 +136,23 @@ const PageRegion* findHitRegion(const PageRegionList& regions, int x, int y) {
 
 void loadPageRegions(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    RecordSet& records = window.recordSet();
-    records.bind(window.databaseConnection());
     destroyRegionControls(window);
-    g.pageRegions.clear();
-
-    if (!openPageRegions(records, static_cast<long long>(g.currentPage), RegionOrder::ById) ||
-        records.recordCount() == 0) {
-        records.close();
-        return;
-    }
-    PageRegionList read;
-    records.moveFirst();
-    while (!records.atEnd()) {
-        read.push_back(pageRegionOf(readRegionRow(records)));
-        records.moveNext();
-    }
-    records.close();
-    if (read.empty()) return;
-
-    g.pageRegions = std::move(read);
+    g.pageRegions = readPageRegions(window);
+    if (g.pageRegions.empty()) return;
     createRegionControls(window);
-    const std::size_t n =
-        std::min({g.pageRegions.size(), g.translationLabels.size(), g.regionMarkers.size()});
-    for (std::size_t i = 0; i < n; ++i) {
-        const PageRegion& region = g.pageRegions[i];
-        QWidget* label = g.translationLabels[i];
-        QWidget* marker = g.regionMarkers[i];
-        if (!label || !marker) continue;
-        const RegionControlPlaces places = regionControlPlaces(region, controlRect(label).height());
-        moveControl(label, places.labelLeft, places.labelTop);
-        moveControl(marker, places.markerLeft, places.markerTop);
-        setCaption(label, region.chinese);
-        if (!places.markerShown) {
-            label->hide();
-            marker->hide();
-        } else {
-            moveControl(label, places.labelLeft, places.labelTop, places.labelWidth);
-            marker->show();
-        }
+    placeRegionControls(window);
+}
+
+void reloadPageRegions(PlayerWindow& window) {
+    PlayerGlobals& g = window.globals();
+    PageRegionList read = readPageRegions(window);
+    if (read.empty() || read != g.pageRegions || !regionControlsComplete(g)) {
+        destroyRegionControls(window);
+        g.pageRegions = std::move(read);
+        if (g.pageRegions.empty()) return;
+        createRegionControls(window);
     }
+    placeRegionControls(window);
 }
 
 void destroyRegionControls(PlayerWindow& window) {

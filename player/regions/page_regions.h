@@ -51,6 +51,10 @@ PageRegion pageRegionOf(const RegionRow& region);
 // its label (hidden) and marker (shown with a Chinese text). The controls of the previous load go first.
 // A database that is not open, or a page without rows, leaves no regions and no controls.
 void loadPageRegions(PlayerWindow& window);
+// loadPageRegions for the page already shown, made cheap: when the rows read are the rows loaded and each
+// still has its label and marker, those controls stay and are only placed again, as a load places new
+// ones (labels hidden). What a drill start or a word unit button asks for.
+void reloadPageRegions(PlayerWindow& window);
 // Destroys the markers and labels of the previous load and empties both lists.
 void destroyRegionControls(PlayerWindow& window);
 // One label and one marker per row of globals.pageRegions, appended to the lists; hides the templates.

@@ -141,6 +141,36 @@ TEST_F(PageRegions, samePageTwice_givesSameRowsWithNewControls) {
     EXPECT_EQ(liveCopies("图片框_原始"), 1);
 }
 
+TEST_F(PageRegions, reloadOfThePageShown_keepsItsControlsAndPlacesThemAgain_newOnesOnceItsRowsChanged) {
+    insertRegion({.id = 90001, .english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    showPage(kRegionTestPage);
+    const QString label = m_globals.translationLabels.at(0)->objectName();
+    const QString marker = m_globals.regionMarkers.at(0)->objectName();
+    m_globals.translationLabels.at(0)->show(); // the translations were shown
+    moveControl(m_globals.regionMarkers.at(0), 500, 500);
+
+    reloadPageRegions(*m_window);
+    ASSERT_EQ(m_globals.translationLabels.size(), 1u);
+    EXPECT_EQ(m_globals.translationLabels.at(0)->objectName(), label);
+    EXPECT_EQ(m_globals.regionMarkers.at(0)->objectName(), marker);
+    EXPECT_TRUE(m_globals.translationLabels.at(0)->isHidden()) << "hidden, as a load leaves a new label";
+    EXPECT_EQ(controlRect(m_globals.regionMarkers.at(0)).topLeft(), QPoint(2, 40));
+    EXPECT_EQ(liveCopies("标签_原始"), 1);
+
+    insertRegion({.id = 90002, .english = "b", .chinese = "乙", .x1 = 60, .y1 = 10, .x2 = 90, .y2 = 50});
+    reloadPageRegions(*m_window);
+    ASSERT_EQ(m_globals.pageRegions.size(), 2u);
+    EXPECT_NE(m_globals.translationLabels.at(0)->objectName(), label);
+    EXPECT_EQ(liveCopies("标签_原始"), 2);
+    EXPECT_EQ(liveCopies("图片框_原始"), 2);
+
+    m_globals.currentPage = kEmptyTestPage;
+    reloadPageRegions(*m_window);
+    EXPECT_TRUE(m_globals.pageRegions.empty());
+    EXPECT_EQ(liveCopies("标签_原始"), 0);
+    EXPECT_EQ(liveCopies("图片框_原始"), 0);
+}
+
 TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWithChinese) {
     insertRegion(
         {.id = 90001, .english = "hello", .chinese = "你好", .x1 = 100, .y1 = 150, .x2 = 300, .y2 = 200});
