@@ -8,7 +8,6 @@
 #include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
-#include "player/translations/translations.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"

@@ -120,6 +120,9 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     case StepKind::HideUnitTestTabs:
         hideUnitTestTabs(window);
         break;
+    case StepKind::HideTranslations:
+        hideTranslations(window);
+        break;
     case StepKind::LoadPageRegions:
         reloadPageRegions(window);
         break;
@@ -133,7 +136,6 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
         startMoveTestControlsThread(window);
         break;
     case StepKind::PresentItem:
-    case StepKind::HideTranslations:
     case StepKind::BuildDrill:
     case StepKind::ChooseChoiceUnit:
     case StepKind::LoadChoiceTest:

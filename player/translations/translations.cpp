@@ -4,7 +4,6 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "player/player_globals.h"
-#include "player/practice/carry_out_steps.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -51,15 +50,7 @@ void showTranslations(PlayerWindow& window) {
     setCaption(window.control(超级按钮_中文翻译), gbk("隐藏中文"));
 }
 
-void hideTranslations(PlayerWindow& window) {
-    setCaption(window.control(超级按钮_中文翻译), gbk("显示中文"));
-    for (QWidget* label : window.globals().translationLabels)
-        if (label) label->hide();
-}
-
 void connectTranslations(PlayerWindow& window) {
-    setPracticeRoutine(practice::StepKind::HideTranslations,
-                       [](PlayerWindow& w, const practice::Step&) { hideTranslations(w); });
     PlayerWindow* w = &window;
     connectControl<QPushButton>(window.form(), 超级按钮_中文翻译, &QPushButton::clicked, w,
                                 [w] { onTranslationButtonClicked(*w); });

@@ -92,6 +92,12 @@ void hideSeeChinesePrompt(PlayerWindow& window) {
     hideControl(window, 标签_看中找英题目);
 }
 
+void hideTranslations(PlayerWindow& window) {
+    setCaption(window.control(超级按钮_中文翻译), gbk("显示中文"));
+    for (QWidget* label : window.globals().translationLabels)
+        if (label) label->hide();
+}
+
 void moveTestControlsOffScreen(PlayerWindow& window) {
     for (const ControlName name : inPageTestControls())
         setControlLeft(window.control(name), kTestControlsLeft);

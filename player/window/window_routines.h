@@ -55,6 +55,9 @@ void resetAnimationList(PlayerWindow& window);
 void hideUnitTestTabs(PlayerWindow& window);
 // Hides 标签_看中找英题目.
 void hideSeeChinesePrompt(PlayerWindow& window);
+// The translations of the page shown hidden: caption "显示中文" on 超级按钮_中文翻译, every translation
+// label hidden.
+void hideTranslations(PlayerWindow& window);
 
 // Left edge 2000 for each of the 38 in-page test controls, tops and sizes kept. Window thread.
 void moveTestControlsOffScreen(PlayerWindow& window);
