@@ -26,6 +26,7 @@
 #include "common/text.h"
 #include "platform/audio.h"
 #include "platform/speech.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_window.h"
@@ -143,8 +144,7 @@ int main(int argc, char* argv[]) {
     fs::current_path(run.path(), ignored);
 
     int status = 0;
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     {
         PlayerWindow* window = openPlayerWindow(globals);
         QCoreApplication::processEvents();
@@ -260,7 +260,6 @@ int main(int argc, char* argv[]) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (!top->parentWidget()) delete top;
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
     return status;
 }

@@ -26,6 +26,8 @@
 #include "common/page_archive.h"
 #include "common/paths.h"
 #include "platform/picture_box.h"
+#include "player/app.h"
+#include "player/navigation/page_display.h"
 #include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
@@ -188,8 +190,7 @@ int main(int argc, char** argv) {
     std::printf("platform: %s, audio driver: %s\n", qPrintable(QGuiApplication::platformName()),
                 std::getenv("SDL_AUDIODRIVER"));
 
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr; // the run directory goes with the benchmark; no clean-up process
     {
         PlayerWindow* window = openPlayerWindow(globals);
@@ -212,7 +213,6 @@ int main(int argc, char** argv) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (!top->parentWidget()) delete top;
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "platform/picture_box.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
@@ -256,8 +257,7 @@ int main(int argc, char* argv[]) {
     std::error_code ignored;
     fs::current_path(run.path(), ignored);
 
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     {
         BackgroundUnpack unpack;
         QPointer<PlayerWindow> playerWindow;
@@ -327,7 +327,6 @@ int main(int argc, char* argv[]) {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (!window->parentWidget()) delete window;
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
 
     if (!figures.done) {

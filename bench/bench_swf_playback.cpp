@@ -22,6 +22,7 @@
 #include "platform/playswf/player_processes.h"
 #include "platform/window_search.h"
 #include "player/animations/unit_animations.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -148,8 +149,7 @@ int main(int argc, char* argv[]) {
     if (!display) return 1;
 
     int status = 0;
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     {
         PlayerWindow* window = openPlayerWindow(globals);
         QCoreApplication::processEvents();
@@ -212,7 +212,6 @@ int main(int argc, char* argv[]) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         deleteOpenWindows();
     }
-    freePlayerGlobals(globals);
     setRunDirectory({});
     XCloseDisplay(display);
     return status;

@@ -10,6 +10,8 @@ struct RegionRect {
     int Y1 = 0;
     int X2 = 0;
     int Y2 = 0;
+
+    friend bool operator==(const RegionRect&, const RegionRect&) = default;
 };
 
 // A point hits a region when it lies strictly inside.

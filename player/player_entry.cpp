@@ -4,10 +4,10 @@
 #include "common/page_folder.h"
 #include "common/paths.h"
 #include "platform/program_run.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
-#include "player/window/player_window.h"
 
 #include <memory>
 
@@ -15,8 +15,7 @@ namespace zorvel {
 
 int playerEntry(int& argc, char** argv) {
     return runProgram(argc, argv, [] {
-        PlayerGlobals globals;
-        initPlayerGlobals(globals);
+        PlayerGlobals globals{RealDevices{}};
         int exitCode = 0;
         {
             // Declared after globals and joined before they are freed; it touches neither.
@@ -49,7 +48,6 @@ int playerEntry(int& argc, char** argv) {
                     programs->startCleanupProcess(runDirectory());
             }
         }
-        freePlayerGlobals(globals);
         return exitCode;
     });
 }

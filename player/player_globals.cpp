@@ -8,36 +8,11 @@ void setAudioOutput(PlayerDevices& devices, std::unique_ptr<AudioOutput> audio) 
     devices.media = devices.audio.get();
 }
 
-void initPlayerGlobals(PlayerGlobals& globals) {
-    setAudioOutput(globals.devices, AudioOutput::open());
-    globals.devices.speechVoice = createSpeechVoice(*globals.devices.audio);
-    globals.devices.display = createDisplayMode();
-    globals.devices.programs = &systemProgramStarter();
-    globals.translationLabels.clear();
-    globals.pageRegions.clear();
-    globals.regionMarkers.clear();
-    globals.drillItems.clear();
-    globals.drillSource.clear();
-    globals.wordItems.clear();
-    globals.choiceQuestions.clear();
-}
-
-void freePlayerGlobals(PlayerGlobals& globals) {
-    globals.devices.speechVoice.reset();
-    setAudioOutput(globals.devices, nullptr);
-    globals.devices.display.reset();
-    // Swapping with empty objects really gives the memory back.
-    Bytes().swap(globals.pageImageBytes);
-    Bytes().swap(globals.markImageGroup);
-    TextTable().swap(globals.pageRegions);
-    TextTable().swap(globals.drillItems);
-    TextTable().swap(globals.drillSource);
-    TextTable().swap(globals.wordItems);
-    TextTable().swap(globals.choiceQuestions);
-    RegionControls().swap(globals.translationLabels);
-    RegionControls().swap(globals.regionMarkers);
-    Text().swap(globals.testUnit);
-    Text().swap(globals.clickedRegionId);
+PlayerGlobals::PlayerGlobals(RealDevices) {
+    setAudioOutput(devices, AudioOutput::open());
+    devices.speechVoice = createSpeechVoice(*devices.audio);
+    devices.display = createDisplayMode();
+    devices.programs = &systemProgramStarter();
 }
 
 } // namespace zorvel

@@ -70,46 +70,42 @@ void onAnimationsButtonClicked(PlayerWindow& window) {
     QWidget* button = window.control(超级按钮_单元动画);
     auto* list = window.get<QListWidget>(列表框_flash动画);
     if (!button || !list) return;
-    // 2. Emptied on every press, whether the list then opens or closes.
+    // Emptied on every press, whether the list then opens or closes.
     list->clear();
-    // 3.
     if (!sameText(caption(button), closedCaption())) {
         resetAnimationList(window);
         return;
     }
-    // 4.
     setCaption(button, gbk("关闭列表"));
-    // 5. A page without a unit: closed again, without a word.
+    // A page without a unit: closed again, without a word.
     const Text unit = unitTextOfPage(window.globals().currentPage);
     if (unit.empty()) {
         setCaption(button, closedCaption());
         list->hide();
         return;
     }
-    // 6.
     const std::vector<Text> names = animationFilesOfUnit(unit);
     for (const Text& name : names)
         addName(list, name);
-    // 7. Left edge and width stay as the form gives them.
+    // Left edge and width stay as the form gives them.
     const QRect before = controlRect(list);
     moveControl(list, before.left(), before.top(), before.width(),
                 static_cast<int>(names.size()) * kAnimationListItemHeight);
-    // 8. The height the list really took, so that its lower edge meets the button's upper edge.
+    // The height the list really took, so that its lower edge meets the button's upper edge.
     const int height = controlRect(list).height();
     moveControl(list, before.left(), controlRect(button).top() - height);
-    // 9.
     list->show();
 }
 
 void onAnimationListItemSelected(PlayerWindow& window) {
     FlashPlayback* flash = window.globals().devices.flash;
-    // 1. With no item selected the name is empty.
+    // With no item selected the name is empty.
     const Text path = animationFilePath(selectedName(window.get<QListWidget>(列表框_flash动画)));
-    // 2. Blocks until the library returns.
+    // Blocks until the library returns.
     tellWhyNothingPlays(flash->play(path));
-    // 3. The items stay until the next press of the button.
+    // The items stay until the next press of the button.
     resetAnimationList(window);
-    // 4. and 5. Searched for once, at once; with no window (0) nothing moves and nothing is said.
+    // Searched for once, at once; with no window (0) nothing moves and nothing is said.
     const WindowHandle player = flash->findWindowByTitle(kFlashPlayerTitle);
     const QPoint corner = window.pos();
     flash->moveWindowKeepSize(player, corner.y() + kAnimationWindowOffsetY,

@@ -1,9 +1,8 @@
 #include "player/choice_test/choice_rules.h"
 
 #include "player/choice_test/choice_questions.h"
-#include "player/drills/draw_rows.h"
+#include "player/practice/draw_rows.h"
 
-#include <array>
 #include <cmath>
 
 namespace zorvel {
@@ -13,15 +12,6 @@ using practice::StepKind;
 using practice::Steps;
 
 namespace {
-
-constexpr std::array<UnitButtons, 6> kUnitButtons{{
-    {"1", c::图形按钮_单元_选择_1, c::图形按钮_单元_单词_1},
-    {"2", c::图形按钮_单元_选择_2, c::图形按钮_单元_单词_2},
-    {"3", c::图形按钮_单元_选择_3, c::图形按钮_单元_单词_3},
-    {"4", c::图形按钮_单元_选择_4, c::图形按钮_单元_单词_4},
-    {"5", c::图形按钮_单元_选择_5, c::图形按钮_单元_单词_5},
-    {"6", c::图形按钮_单元_选择_6, c::图形按钮_单元_单词_6},
-}};
 
 using practice::append;
 
@@ -40,16 +30,6 @@ Steps neutralFeedback() {
 }
 
 } // namespace
-
-std::span<const UnitButtons> unitButtons() {
-    return kUnitButtons;
-}
-
-Text testUnitCaption(std::string_view unit) {
-    static const Text before = utf8ToGbk("现在正测试第 ");
-    static const Text after = utf8ToGbk(" 单元");
-    return before + Text(unit) + after;
-}
 
 Steps choiceTestStartSteps() {
     return {

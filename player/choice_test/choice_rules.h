@@ -7,10 +7,10 @@
 
 #include "common/text.h"
 #include "platform/control_name.h"
-#include "player/drills/practice_step.h"
 #include "player/player_globals.h"
+#include "player/practice/practice_step.h"
+#include "player/practice/unit_buttons.h"
 
-#include <span>
 #include <string_view>
 
 namespace zorvel {
@@ -26,19 +26,6 @@ inline constexpr int kChoiceRightWait = 400;       // events processed
 inline constexpr int kChoiceWrongSleep = 600;      // blocking
 inline constexpr int kChoiceWrongWait = 600;       // events processed
 inline constexpr int kChoiceWrongSettleWait = 500; // events processed
-
-// The unit buttons of both tabs, unit by unit: the choice test's (图形按钮_单元_选择_N, handlers
-// onChoiceUnitNButtonClicked) and the word tab's (图形按钮_单元_单词_N, onWordUnitNButtonClicked).
-struct UnitButtons {
-    const char* unit; // "1" to "6"
-    ControlName choice;
-    ControlName word;
-};
-// Units 1 to 6 in order.
-std::span<const UnitButtons> unitButtons();
-
-// "现在正测试第 " + unit + " 单元", the unit caption of both tabs.
-Text testUnitCaption(std::string_view unit);
 
 // onChoiceTestButtonClicked: stop the sound playback, hide the cover panel, show the tabs at (48, 30)
 // on 选择, read the mark image group, the neutral mark, empty 标签_第几单元提示, hide 图片框_页缝 and

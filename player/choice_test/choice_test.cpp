@@ -8,7 +8,7 @@
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "player/choice_test/choice_questions.h"
-#include "player/drills/carry_out_steps.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
@@ -58,17 +58,12 @@ void onOptionLabelMousePressed(PlayerWindow& window, ChoiceOption option) {
                      [w](ChoiceStage stage) { return resumeChoiceFeedback(stage, choiceView(*w)); });
 }
 
-void readMarkImageGroup(PlayerWindow& window) {
-    static const Text file = gbk("\\gif\\正误图片组.eil");
-    window.globals().markImageGroup = readWholeFile(contentPath(file));
-}
-
-void showMark(PlayerWindow& window, ControlName box, MarkImage mark) {
-    if (auto* picture = window.get<PictureBox>(box))
-        picture->setPicture(markPixmap(window.globals().markImageGroup, mark));
-}
-
 void connectChoiceTest(PlayerWindow& window) {
+    setPracticeRoutine(practice::StepKind::ChooseChoiceUnit, [](PlayerWindow& w, const practice::Step& step) {
+        onChoiceUnitButtonClicked(w, step.text);
+    });
+    setPracticeRoutine(practice::StepKind::LoadChoiceTest,
+                       [](PlayerWindow& w, const practice::Step&) { loadChoiceTest(w); });
     PlayerWindow* w = &window;
     const Form& form = window.form();
     connectControl<QPushButton>(form, 超级按钮_简单测试, &QPushButton::clicked, w,

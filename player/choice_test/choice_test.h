@@ -26,13 +26,6 @@ void loadChoiceTest(PlayerWindow& window);
 // question and gives the feedback; events handled during its processed waits run nested.
 void onOptionLabelMousePressed(PlayerWindow& window, ChoiceOption option);
 
-// markImageGroup := the bytes of run dir + "\gif\正误图片组.eil", read whole; empty when the file is
-// missing or cannot be read.
-void readMarkImageGroup(PlayerWindow& window);
-// The picture of a mark picture box becomes picture mark of markImageGroup (none when it has none); its
-// visibility is kept.
-void showMark(PlayerWindow& window, ControlName box, MarkImage mark);
-
 // Connects the start button, Ctrl+T, the unit buttons and the option labels.
 void connectChoiceTest(PlayerWindow& window);
 

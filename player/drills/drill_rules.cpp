@@ -1,7 +1,7 @@
 #include "player/drills/drill_rules.h"
 
-#include "player/drills/draw_rows.h"
-#include "player/regions/page_regions.h"
+#include "player/practice/draw_rows.h"
+#include "player/practice/unit_buttons.h"
 
 namespace zorvel {
 
@@ -18,11 +18,10 @@ bool drillAcceptsPage(int page) {
 }
 
 Text drillRefusalMessage(PlayerMode mode) {
-    static const Text listen = utf8ToGbk("本页没有相应单词,不用训练!");
     static const Text see = utf8ToGbk("本页没有相应训练!");
     switch (mode) {
     case PlayerMode::ListenFindWord:
-        return listen;
+        return noWordsToTrainText();
     case PlayerMode::SeeChineseFindEnglish:
         return see;
     case PlayerMode::None:
@@ -54,7 +53,8 @@ Steps drillStartSteps(PlayerMode mode, int currentPage) {
     return steps;
 }
 
-DrillBuild buildDrillItems(const TextTable& pageRegions, PlayerMode currentMode, RandomGenerator& random) {
+DrillBuild buildDrillItems(const PageRegionList& pageRegions, PlayerMode currentMode,
+                           RandomGenerator& random) {
     DrillBuild build;
     build.steps.push_back(practice::stopSoundPlayback());
     build.drillSource = pageRegions;
@@ -71,16 +71,15 @@ DrillBuild buildDrillItems(const TextTable& pageRegions, PlayerMode currentMode,
     return build;
 }
 
-Steps drillClickSteps(const TextTable& drillItems, int currentItem, std::string_view clickedId) {
+Steps drillClickSteps(const PageRegionList& drillItems, int currentItem, const PageRegion& clicked) {
     const int count = static_cast<int>(drillItems.size());
     const auto leaveDrill = [] {
         return Steps{practice::setMode(PlayerMode::PointReading),
                      practice::setVisible(c::标签_看中找英题目, false)};
     };
     if (currentItem < 1 || currentItem > count) return leaveDrill();
-    const TextRow& item = drillItems[static_cast<std::size_t>(currentItem - 1)];
-    const std::string_view itemId = item.empty() ? std::string_view() : std::string_view(item[kRegionId]);
-    if (!sameText(clickedId, itemId)) {
+    const PageRegion& item = drillItems[static_cast<std::size_t>(currentItem - 1)];
+    if (clicked.id != item.id) {
         return {practice::playSound(kDrillWrongSound), practice::blockingWait(kDrillAnswerWait),
                 practice::presentItem(currentItem)};
     }

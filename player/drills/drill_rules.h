@@ -3,13 +3,11 @@
 // 看中找英 (SeeChineseFindEnglish: 标签_看中找英题目 shows its Chinese): which pages they run on, how a
 // drill is drawn from the page's regions and how a click on a region is judged. Every region of the page
 // is asked once, in random order; a wrong click asks the same item again, a right one moves on.
-// Items are PageRegion rows (player/regions/page_regions.h); currentItem is 1-based. Texts are GBK.
+// Items are the page's regions (player/regions/page_region.h); currentItem is 1-based. Texts are GBK.
 
 #include "common/text.h"
-#include "player/drills/practice_step.h"
 #include "player/player_globals.h"
-
-#include <string_view>
+#include "player/practice/practice_step.h"
 
 namespace zorvel {
 
@@ -39,10 +37,10 @@ practice::Steps drillStartSteps(PlayerMode mode, int currentPage);
 
 // What buildDrill leaves in the program-wide variables, and the steps that follow the draw.
 struct DrillBuild {
-    TextTable drillItems;   // every row of pageRegions once, whole, in drawn order
-    int drillItemCount = 0; // the number of rows of drillItems
+    PageRegionList drillItems; // every region of pageRegions once, whole, in drawn order
+    int drillItemCount = 0;    // the number of rows of drillItems
     int currentItem = 1;
-    TextTable drillSource; // the working copy, empty after the draw
+    PageRegionList drillSource; // the working copy, empty after the draw
     // StopSoundPlayback, then PresentItem(1). A page without regions has no item 1: in a drill mode the
     // learner gets the mode's message and the player returns to point reading with 标签_看中找英题目
     // hidden; in point reading (a word-tab unit button) nothing follows.
@@ -51,16 +49,17 @@ struct DrillBuild {
 
 // buildDrill: draws pageRegions into the drill (drawWithoutReplacement). currentMode decides only the
 // steps for a page without regions; presentItem itself reads the mode when it runs.
-DrillBuild buildDrillItems(const TextTable& pageRegions, PlayerMode currentMode, RandomGenerator& random);
+DrillBuild buildDrillItems(const PageRegionList& pageRegions, PlayerMode currentMode,
+                           RandomGenerator& random);
 
-// judgeDrillClick: a click that hit the region clickedId while a drill runs. Compared byte for byte
-// with the id of item currentItem:
+// judgeDrillClick: a click that hit the region clicked while a drill runs. Right when its ID is the ID
+// of item currentItem:
 // - right: "\sound\ok.mp3", the blocking 2000 ms wait, then the next item (SetCurrentItem, PresentItem)
 //   or, after the last, "\sound\play_over.mp3", point reading and 标签_看中找英题目 hidden;
 // - wrong: "\sound\err.mp3", the blocking 2000 ms wait, the same item presented again.
 // Clicks queued during the wait are judged afterwards, each against the state its predecessor left.
 // A currentItem outside the drill (the choice test shares it) is never read: the click is not judged
 // and the drill is left as 点读 leaves it (point reading, prompt hidden, no sound).
-practice::Steps drillClickSteps(const TextTable& drillItems, int currentItem, std::string_view clickedId);
+practice::Steps drillClickSteps(const PageRegionList& drillItems, int currentItem, const PageRegion& clicked);
 
 } // namespace zorvel

@@ -1,8 +1,8 @@
 #include "player/drills/drills.h"
 
 #include "platform/form.h"
-#include "player/drills/carry_out_steps.h"
 #include "player/drills/drill_rules.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
@@ -39,6 +39,8 @@ void buildDrill(PlayerWindow& window) {
 }
 
 void connectDrills(PlayerWindow& window) {
+    setPracticeRoutine(practice::StepKind::BuildDrill,
+                       [](PlayerWindow& w, const practice::Step&) { buildDrill(w); });
     PlayerWindow* w = &window;
     connectControl<QPushButton>(window.form(), 超级按钮_听音找词, &QPushButton::clicked, w,
                                 [w] { onListenFindWordButtonClicked(*w); });

@@ -4,10 +4,10 @@
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
+#include "player/navigation/page_display.h"
 #include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
-#include "player/translations/translations.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
@@ -20,7 +20,7 @@ using namespace player_controls;
 
 namespace {
 
-// Steps 1 to 5 of 后页, 前页 and 尾页.
+// How 后页, 前页 and 尾页 begin.
 void beginPageTurn(PlayerWindow& window) {
     stopSoundPlayback(window);
     stopAndCloseMedia(window);
@@ -47,78 +47,78 @@ void showCoverPanelIf(PlayerWindow& window, bool shown) {
 
 void onNextPageButtonClicked(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    beginPageTurn(window);                             // 1 to 5
-    showPageSeam(window);                              // 6
-    hideTestPromptAndTranslations(window);             // 7
-    const PageTurn turn = nextPageTurn(g.currentPage); // 8, and the cap of 10
+    beginPageTurn(window);
+    showPageSeam(window);
+    hideTestPromptAndTranslations(window);
+    const PageTurn turn = nextPageTurn(g.currentPage);
     g.currentPage = turn.page;
-    hideCoverPanel(window);          // 9
-    showPage(window, g.currentPage); // 10
+    hideCoverPanel(window);
+    showPage(window, g.currentPage);
     if (turn.regionsLoaded) loadPageRegions(window);
-    showPageSeam(window);       // 11
-    resetAnimationList(window); // 12
+    showPageSeam(window);
+    resetAnimationList(window);
 }
 
 void onPrevPageButtonClicked(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    beginPageTurn(window);                                 // 1 to 5
-    hideTestPromptAndTranslations(window);                 // 6
-    showPageSeam(window);                                  // 7
-    const PageTurn turn = previousPageTurn(g.currentPage); // 8
+    beginPageTurn(window);
+    hideTestPromptAndTranslations(window);
+    showPageSeam(window);
+    const PageTurn turn = previousPageTurn(g.currentPage);
     g.currentPage = turn.page;
-    showCoverPanelIf(window, turn.coverShown); // 9
-    showPage(window, g.currentPage);           // 10
-    loadPageRegions(window);                   // 11, also for the cover
-    resetAnimationList(window);                // 12
+    showCoverPanelIf(window, turn.coverShown);
+    showPage(window, g.currentPage);
+    loadPageRegions(window); // the cover has regions too
+    resetAnimationList(window);
 }
 
 void onFirstPageButtonClicked(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    startMoveTestControlsThread(window);      // 1, not waited for
-    stopAndCloseMedia(window);                // 2
-    g.currentPage = kCoverPage;               // 3
-    playSound(window, pageTurnSound());       // 4
-    g.currentMode = PlayerMode::PointReading; // 5
-    hideTestPromptAndTranslations(window);    // 6
-    showPageSeam(window);                     // 7
-    showCoverPanel(window);                   // 8
-    showPage(window, g.currentPage);          // 9
+    startMoveTestControlsThread(window); // not waited for
+    stopAndCloseMedia(window);
+    g.currentPage = kCoverPage;
+    playSound(window, pageTurnSound());
+    g.currentMode = PlayerMode::PointReading;
+    hideTestPromptAndTranslations(window);
+    showPageSeam(window);
+    showCoverPanel(window);
+    showPage(window, g.currentPage);
 }
 
 void onLastPageButtonClicked(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    beginPageTurn(window);    // 1 to 5
-    showPageSeam(window);     // 6
-    hideUnitTestTabs(window); // 7, the see-Chinese prompt left as it is
+    beginPageTurn(window);
+    showPageSeam(window);
+    hideUnitTestTabs(window); // the see-Chinese prompt is left as it is
     hideTranslations(window);
-    g.currentPage = kLastPage;       // 8
-    hideCoverPanel(window);          // 9
-    showPage(window, g.currentPage); // 10
-    loadPageRegions(window);         // 11
-    resetAnimationList(window);      // 12
+    g.currentPage = kLastPage;
+    hideCoverPanel(window);
+    showPage(window, g.currentPage);
+    loadPageRegions(window);
+    resetAnimationList(window);
 }
 
 void onGoToButtonClicked(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    stopSoundPlayback(window);          // 1
-    stopAndCloseMedia(window);          // 2
-    playSound(window, pageTurnSound()); // 3
+    stopSoundPlayback(window);
+    stopAndCloseMedia(window);
+    playSound(window, pageTurnSound());
     QWidget* edit = window.control(编辑框_到第几页);
-    const std::optional<PageTurn> turn = goToPageTurn(caption(edit)); // 4
+    const std::optional<PageTurn> turn = goToPageTurn(caption(edit));
     if (!turn) {
         showMessage(gbk("你要学习第几页呀？"));
         return;
     }
-    hideUnitTestTabs(window); // 5
+    hideUnitTestTabs(window);
     showPageSeam(window);
-    g.currentPage = turn->page;                 // 6
-    showPage(window, g.currentPage);            // 7
+    g.currentPage = turn->page;
+    showPage(window, g.currentPage);
     showCoverPanelIf(window, turn->coverShown); // hidden, also on the cover
-    setCaption(edit, Text());                   // 8
-    g.currentMode = PlayerMode::PointReading;   // 9
-    hideTestPromptAndTranslations(window);      // 10
-    loadPageRegions(window);                    // 11
-    resetAnimationList(window);                 // 12
+    setCaption(edit, Text());
+    g.currentMode = PlayerMode::PointReading;
+    hideTestPromptAndTranslations(window);
+    loadPageRegions(window);
+    resetAnimationList(window);
 }
 
 void onPageNumberEditKeyPressed(PlayerWindow& window, int keyCode) {

@@ -7,6 +7,7 @@
 #include "platform/speech.h"
 #include "player/drills/judge_drill_click.h"
 #include "player/player_globals.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -44,10 +45,9 @@ void speakAfterStop(PlayerWindow& window, const Text& english) {
     if (voiceAvailable(voice) && !english.empty()) voice->speak(english);
 }
 
-const TextRow* rowAt(const TextTable& table, int k) {
-    if (k < 1 || static_cast<std::size_t>(k) > table.size()) return nullptr;
-    const TextRow& row = table[static_cast<std::size_t>(k - 1)];
-    return row.size() >= kPageRegionFieldCount ? &row : nullptr;
+const PageRegion* regionAt(const PageRegionList& regions, int k) {
+    if (k < 1 || static_cast<std::size_t>(k) > regions.size()) return nullptr;
+    return &regions[static_cast<std::size_t>(k - 1)];
 }
 
 } // namespace
@@ -64,64 +64,48 @@ void onPagePictureMousePressed(PlayerWindow& window, int x, int y) {
     appendReadOut(window, pressReadOut(x, y));
 }
 
-void onPagePictureMouseReleased(PlayerWindow& window, int x, int y) {
+std::optional<PageRegion> onPagePictureMouseReleased(PlayerWindow& window, int x, int y) {
     PlayerGlobals& g = window.globals();
     appendReadOut(window, releaseReadOut(x, y));
     stopSounds(window);
-    if (g.pageRegions.empty()) return;
-    const int hit = findHitRegion(g.pageRegions, x, y);
-    if (hit < 0) return;
-    const TextRow& row = g.pageRegions[static_cast<std::size_t>(hit)];
-    g.clickedRegionId = row[kRegionId];
+    const PageRegion* hit = findHitRegion(g.pageRegions, x, y);
+    if (!hit) return std::nullopt;
+    const int k = static_cast<int>(hit - g.pageRegions.data()) + 1;
+    // A copy: what the click sets off may load the page's regions again.
+    PageRegion region = *hit;
     switch (g.currentMode) {
     case PlayerMode::PointReading:
         if (g.chineseHintOn == 1)
-            window.balloonTip().showBalloon(QCursor::pos(), toQString(row[kRegionChinese]), false);
-        presentItem(window, hit + 1);
+            window.balloonTip().showBalloon(QCursor::pos(), toQString(region.chinese), false);
+        presentItem(window, k);
         break;
     case PlayerMode::ListenFindWord:
     case PlayerMode::SeeChineseFindEnglish:
-        judgeDrillClick(window);
+        judgeDrillClick(window, region);
         break;
     case PlayerMode::None:
         break;
     }
+    return region;
 }
 
 void presentItem(PlayerWindow& window, int k) {
     PlayerGlobals& g = window.globals();
     switch (g.currentMode) {
     case PlayerMode::PointReading:
-        if (const TextRow* row = rowAt(g.pageRegions, k)) speakAfterStop(window, (*row)[kRegionEnglish]);
+        if (const PageRegion* region = regionAt(g.pageRegions, k)) speakAfterStop(window, region->english);
         break;
     case PlayerMode::ListenFindWord:
-        if (const TextRow* row = rowAt(g.drillItems, k)) speakAfterStop(window, (*row)[kRegionEnglish]);
+        if (const PageRegion* item = regionAt(g.drillItems, k)) speakAfterStop(window, item->english);
         break;
     case PlayerMode::SeeChineseFindEnglish:
-        if (const TextRow* row = rowAt(g.drillItems, k))
-            setCaption(window.control(标签_看中找英题目), (*row)[kRegionChinese]);
+        if (const PageRegion* item = regionAt(g.drillItems, k))
+            setCaption(window.control(标签_看中找英题目), item->chinese);
         break;
     case PlayerMode::None:
         break;
     }
     stopAndCloseMedia(window);
-}
-
-void presentItem(PlayerWindow& window) {
-    const PlayerGlobals& g = window.globals();
-    if (g.currentMode != PlayerMode::PointReading) {
-        presentItem(window, g.currentItem);
-        return;
-    }
-    int k = 0;
-    for (std::size_t i = 0; i < g.pageRegions.size(); ++i) {
-        if (!g.clickedRegionId.empty() && g.pageRegions[i].size() > kRegionId &&
-            sameText(g.pageRegions[i][kRegionId], g.clickedRegionId)) {
-            k = static_cast<int>(i) + 1;
-            break;
-        }
-    }
-    presentItem(window, k);
 }
 
 void onPointReadingButtonClicked(PlayerWindow& window) {
@@ -143,6 +127,8 @@ void onChineseHintButtonClicked(PlayerWindow& window) {
 }
 
 void connectClickToRead(PlayerWindow& window) {
+    setPracticeRoutine(practice::StepKind::PresentItem,
+                       [](PlayerWindow& w, const practice::Step& step) { presentItem(w, step.value); });
     PlayerWindow* w = &window;
     // Only the left button clicks; the others go to the picture box as usual.
     onMousePressed(window.control(图片框_底图), [w](const ControlMouseEvent& event) {

@@ -4,6 +4,9 @@
 // x and y are client pixels of the page picture box (inside its border), the units of the regions.
 
 #include "common/text.h"
+#include "player/player_globals.h"
+
+#include <optional>
 
 namespace zorvel {
 
@@ -18,17 +21,14 @@ Text releaseReadOut(int x, int y);
 
 // Left button pressed over the page picture: appends the press read-out.
 void onPagePictureMousePressed(PlayerWindow& window, int x, int y);
-// Left button released over the page picture: the click road.
-void onPagePictureMouseReleased(PlayerWindow& window, int x, int y);
+// Left button released over the page picture: the click road. The region the click hit, if any.
+std::optional<PageRegion> onPagePictureMouseReleased(PlayerWindow& window, int x, int y);
 
-// Presents item k (1-based): in PointReading row k of pageRegions is spoken, in ListenFindWord row k of
-// drillItems; in SeeChineseFindEnglish the Chinese of drillItems row k becomes the prompt. Then the media
+// Presents item k (1-based): in PointReading region k of pageRegions is spoken, in ListenFindWord item k
+// of drillItems; in SeeChineseFindEnglish the Chinese of drillItems item k becomes the prompt. Then the media
 // control is stopped and closed. A k outside the list that the mode reads presents nothing but still
 // stops and closes the media control.
 void presentItem(PlayerWindow& window, int k);
-// Presents the current item: in PointReading the row whose id is clickedRegionId (none when no row has
-// it), in the drills row currentItem of drillItems.
-void presentItem(PlayerWindow& window);
 
 // 超级按钮_点读: back to point reading.
 void onPointReadingButtonClicked(PlayerWindow& window);

@@ -30,21 +30,70 @@ int clampedCoordinate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, -kRegionCoordinateLimit, kRegionCoordinateLimit));
 }
 
+// The regions of currentPage in ascending ID order; none when the database is not open or the page has
+// no rows.
+PageRegionList readPageRegions(PlayerWindow& window) {
+    RecordSet& records = window.recordSet();
+    records.bind(window.databaseConnection());
+    PageRegionList read;
+    if (openPageRegions(records, static_cast<long long>(window.globals().currentPage), RegionOrder::ById) &&
+        records.recordCount() != 0) {
+        records.moveFirst();
+        while (!records.atEnd()) {
+            read.push_back(pageRegionOf(readRegionRow(records)));
+            records.moveNext();
+        }
+    }
+    records.close();
+    return read;
+}
+
+// Every region has its label and its marker, and none of them has gone with its window.
+bool regionControlsComplete(const PlayerGlobals& g) {
+    const std::size_t n = g.pageRegions.size();
+    if (g.translationLabels.size() != n || g.regionMarkers.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!g.translationLabels[i] || !g.regionMarkers[i]) return false;
+    return true;
+}
+
+// Each region's label under it, with its Chinese and hidden, and its marker, shown with a Chinese text.
+// A label is made hidden, so a label shown before the regions were loaded again is hidden as a new one is.
+void placeRegionControls(PlayerWindow& window) {
+    const PlayerGlobals& g = window.globals();
+    const std::size_t n =
+        std::min({g.pageRegions.size(), g.translationLabels.size(), g.regionMarkers.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const PageRegion& region = g.pageRegions[i];
+        QWidget* label = g.translationLabels[i];
+        QWidget* marker = g.regionMarkers[i];
+        if (!label || !marker) continue;
+        const RegionControlPlaces places = regionControlPlaces(region, controlRect(label).height());
+        moveControl(label, places.labelLeft, places.labelTop);
+        moveControl(marker, places.markerLeft, places.markerTop);
+        setCaption(label, region.chinese);
+        label->hide();
+        if (!places.markerShown) {
+            marker->hide();
+        } else {
+            moveControl(label, places.labelLeft, places.labelTop, places.labelWidth);
+            marker->show();
+        }
+    }
+}
+
 } // namespace
 
-TextRow pageRegionOf(const RegionRow& region) {
-    TextRow row(kPageRegionFieldCount);
-    row[kRegionId] = intToText(region.ID);
-    row[kRegionUnit] = intToText(region.unit);
-    row[kRegionChinese] = region.chinese;
-    row[kRegionStartMs] = timeTextToMilliseconds(region.startTime);
-    row[kRegionDurationMs] = durationMilliseconds(region.startTime, region.endTime);
-    row[kRegionX1] = intToText(region.X1);
-    row[kRegionX2] = region.X2;
-    row[kRegionY1] = intToText(region.Y1);
-    row[kRegionY2] = region.Y2;
-    row[kRegionEnglish] = region.english;
-    return row;
+PageRegion pageRegionOf(const RegionRow& region) {
+    PageRegion read;
+    read.id = region.ID;
+    read.unit = intToText(region.unit);
+    read.chinese = region.chinese;
+    read.startMs = timeTextToMilliseconds(region.startTime);
+    read.durationMs = durationMilliseconds(region.startTime, region.endTime);
+    read.rect = {region.X1, region.Y1, textToInt(region.X2), textToInt(region.Y2)};
+    read.english = region.english;
+    return read;
 }
 
 Text timeTextToMilliseconds(std::string_view time) {
@@ -64,19 +113,12 @@ int translationLabelWidth(std::size_t bytes) {
     return static_cast<int>(std::min(std::min(bytes, limit) * 62 / 10, limit));
 }
 
-RegionRect regionRectOf(const TextRow& row) {
-    if (row.size() < kPageRegionFieldCount) return {};
-    return {textToInt(row[kRegionX1]), textToInt(row[kRegionY1]), textToInt(row[kRegionX2]),
-            textToInt(row[kRegionY2])};
-}
-
-RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight) {
+RegionControlPlaces regionControlPlaces(const PageRegion& region, int labelHeight) {
     RegionControlPlaces places;
-    if (row.size() < kPageRegionFieldCount) return places;
     // Wide: X1 and Y2 may be anything from INT_MIN to INT_MAX.
-    const long long x1 = textToInt(row[kRegionX1]);
-    const long long y2 = textToInt(row[kRegionY2]);
-    const Text& chinese = row[kRegionChinese];
+    const long long x1 = region.rect.X1;
+    const long long y2 = region.rect.Y2;
+    const Text& chinese = region.chinese;
     places.labelLeft = clampedCoordinate(x1 - 8);
     places.labelTop = clampedCoordinate(y2);
     places.labelWidth = translationLabelWidth(chinese.size());
@@ -86,54 +128,31 @@ RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight) {
     return places;
 }
 
-int findHitRegion(const TextTable& regions, int x, int y) {
-    for (std::size_t i = 0; i < regions.size(); ++i)
-        if (regionContains(regionRectOf(regions[i]), x, y)) return static_cast<int>(i);
-    return -1;
+const PageRegion* findHitRegion(const PageRegionList& regions, int x, int y) {
+    for (const PageRegion& region : regions)
+        if (regionContains(region.rect, x, y)) return &region;
+    return nullptr;
 }
 
 void loadPageRegions(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    RecordSet& records = window.recordSet();
-    records.bind(window.databaseConnection());
     destroyRegionControls(window);
-    g.pageRegions.clear();
-
-    if (!openPageRegions(records, static_cast<long long>(g.currentPage), RegionOrder::ById) ||
-        records.recordCount() == 0) {
-        records.close();
-        return;
-    }
-    TextTable read;
-    records.moveFirst();
-    while (!records.atEnd()) {
-        read.push_back(pageRegionOf(readRegionRow(records)));
-        records.moveNext();
-    }
-    records.close();
-    if (read.empty()) return;
-
-    g.pageRegions = std::move(read);
+    g.pageRegions = readPageRegions(window);
+    if (g.pageRegions.empty()) return;
     createRegionControls(window);
-    const std::size_t n =
-        std::min({g.pageRegions.size(), g.translationLabels.size(), g.regionMarkers.size()});
-    for (std::size_t i = 0; i < n; ++i) {
-        const TextRow& row = g.pageRegions[i];
-        QWidget* label = g.translationLabels[i];
-        QWidget* marker = g.regionMarkers[i];
-        if (!label || !marker) continue;
-        const RegionControlPlaces places = regionControlPlaces(row, controlRect(label).height());
-        moveControl(label, places.labelLeft, places.labelTop);
-        moveControl(marker, places.markerLeft, places.markerTop);
-        setCaption(label, row[kRegionChinese]);
-        if (!places.markerShown) {
-            label->hide();
-            marker->hide();
-        } else {
-            moveControl(label, places.labelLeft, places.labelTop, places.labelWidth);
-            marker->show();
-        }
+    placeRegionControls(window);
+}
+
+void reloadPageRegions(PlayerWindow& window) {
+    PlayerGlobals& g = window.globals();
+    PageRegionList read = readPageRegions(window);
+    if (read.empty() || read != g.pageRegions || !regionControlsComplete(g)) {
+        destroyRegionControls(window);
+        g.pageRegions = std::move(read);
+        if (g.pageRegions.empty()) return;
+        createRegionControls(window);
     }
+    placeRegionControls(window);
 }
 
 void destroyRegionControls(PlayerWindow& window) {

@@ -1,11 +1,11 @@
 #pragma once
-// The regions of the page shown: the PageRegion rows of globals.pageRegions and, per region, a hidden
+// The regions of the page shown: the regions of globals.pageRegions and, per region, a hidden
 // translation label and a red marker, copies of the templates 标签_原始 and 图片框_原始 on 图片框_底图.
 // Coordinates are client pixels of the page picture box (RegionRect). Texts are GBK.
 
 #include "common/records.h"
 #include "common/text.h"
-#include "player/player_globals.h" // TextRow, TextTable
+#include "player/player_globals.h"
 
 #include <cstddef>
 #include <string_view>
@@ -14,21 +14,6 @@
 namespace zorvel {
 
 class PlayerWindow;
-
-// The ten texts of a PageRegion row, in this order (0-based indices into a TextRow).
-enum PageRegionField : std::size_t {
-    kRegionId = 0,
-    kRegionUnit = 1,
-    kRegionChinese = 2,
-    kRegionStartMs = 3,
-    kRegionDurationMs = 4,
-    kRegionX1 = 5,
-    kRegionX2 = 6,
-    kRegionY1 = 7,
-    kRegionY2 = 8,
-    kRegionEnglish = 9,
-    kPageRegionFieldCount = 10,
-};
 
 // A time text "[mm:ss.xx]" (minutes in bytes 2-3, seconds in bytes 5-9) as milliseconds, written with at
 // most 13 significant digits ("%.13g"). What does not read as a number counts as 0: NULL or "" give "0".
@@ -44,9 +29,6 @@ inline constexpr int kRegionCoordinateLimit = (1 << 24) - 1;
 // kRegionCoordinateLimit.
 int translationLabelWidth(std::size_t bytes);
 
-// The four coordinates of a PageRegion row, each through textToInt ("345.00000000" is 345).
-RegionRect regionRectOf(const TextRow& row);
-
 // Where the two controls of one region go, in client pixels of the page picture box.
 struct RegionControlPlaces {
     int labelLeft = 0;        // X1 - 8; every place within +-kRegionCoordinateLimit
@@ -56,19 +38,23 @@ struct RegionControlPlaces {
     int markerTop = 0;        // Y2 + labelHeight - 25
     bool markerShown = false; // only with a Chinese text
 };
-RegionControlPlaces regionControlPlaces(const TextRow& row, int labelHeight);
+RegionControlPlaces regionControlPlaces(const PageRegion& region, int labelHeight);
 
-// Row of the first region, in table order, that holds (x, y) strictly inside; -1 when none does.
-// 0-based.
-int findHitRegion(const TextTable& regions, int x, int y);
+// The first region, in list order, that holds (x, y) strictly inside; null when none does.
+const PageRegion* findHitRegion(const PageRegionList& regions, int x, int y);
 
-// The player's ten texts of a region row.
-TextRow pageRegionOf(const RegionRow& region);
+// A region row as the player holds it: X2 and Y2, which the database gives as number texts
+// ("345.00000000"), through textToInt; the times as milliseconds.
+PageRegion pageRegionOf(const RegionRow& region);
 
 // Reads the regions of globals.currentPage in ascending ID order into globals.pageRegions and gives each
 // its label (hidden) and marker (shown with a Chinese text). The controls of the previous load go first.
 // A database that is not open, or a page without rows, leaves no regions and no controls.
 void loadPageRegions(PlayerWindow& window);
+// loadPageRegions for the page already shown, made cheap: when the rows read are the rows loaded and each
+// still has its label and marker, those controls stay and are only placed again, as a load places new
+// ones (labels hidden). What a drill start or a word unit button asks for.
+void reloadPageRegions(PlayerWindow& window);
 // Destroys the markers and labels of the previous load and empties both lists.
 void destroyRegionControls(PlayerWindow& window);
 // One label and one marker per row of globals.pageRegions, appended to the lists; hides the templates.

@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 #include "platform/shaped_window.h"
 #include "platform/waits.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/settings.h"
 #include "player/window/player_window.h"

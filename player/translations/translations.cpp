@@ -50,12 +50,6 @@ void showTranslations(PlayerWindow& window) {
     setCaption(window.control(超级按钮_中文翻译), gbk("隐藏中文"));
 }
 
-void hideTranslations(PlayerWindow& window) {
-    setCaption(window.control(超级按钮_中文翻译), gbk("显示中文"));
-    for (QWidget* label : window.globals().translationLabels)
-        if (label) label->hide();
-}
-
 void connectTranslations(PlayerWindow& window) {
     PlayerWindow* w = &window;
     connectControl<QPushButton>(window.form(), 超级按钮_中文翻译, &QPushButton::clicked, w,

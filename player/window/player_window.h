@@ -8,10 +8,11 @@
 #include "platform/form_timer.h"
 #include "platform/window_lifetime.h"
 #include "platform/window_thread.h"
-#include "player/navigation/page_pictures.h"
+#include "player/window/page_pictures.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 
 namespace zorvel {
@@ -22,16 +23,16 @@ class PlayerWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlayerWindow)
   public:
-    // Builds the form; the window stays at its form size until onPlayerWindowCreated runs.
+    // Builds the form; the window stays at its form size until its created event runs. Its handlers are
+    // connected by the program's wiring (player/app.h).
     explicit PlayerWindow(PlayerGlobals& globals, QWidget* parent = nullptr);
-    // onPlayerWindowDestroying runs once, when the window closes or, for a window deleted without being
+    // The closing steps run once, when the window closes or, for a window deleted without being
     // closed, here. A window closed while one of its handlers waits in a nested loop is deleted only after
     // that handler has returned (window_lifetime.h).
     ~PlayerWindow() override;
 
-    // The created event: shape, size and place, the remembered page, the database, the page or the
-    // cover, the regions, tool tips, voices and speech settings, in that order.
-    void onPlayerWindowCreated();
+    // What closing the window does; none until the wiring sets it.
+    void setClosingSteps(std::function<void(PlayerWindow&)> steps) { m_closingSteps = std::move(steps); }
 
     PlayerGlobals& globals() const { return m_globals; }
     const Form& form() const { return m_form; }
@@ -54,6 +55,7 @@ class PlayerWindow : public QWidget {
 
   private:
     PlayerGlobals& m_globals;
+    std::function<void(PlayerWindow&)> m_closingSteps;
     Connection m_connection;
     RecordSet m_recordSet;
     BalloonTip m_balloonTip;
@@ -66,9 +68,5 @@ class PlayerWindow : public QWidget {
     // Declared last: closes first, before anything a worker's queued move could touch goes away.
     WindowThreadGate m_windowThread{this};
 };
-
-// Creates PlayerWindow without a parent, runs its created event and shows it. The window deletes
-// itself when it closes.
-PlayerWindow* openPlayerWindow(PlayerGlobals& globals);
 
 } // namespace zorvel

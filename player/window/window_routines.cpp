@@ -2,13 +2,9 @@
 
 #include "common/paths.h"
 #include "platform/form.h"
-#include "platform/page_picture.h"
-#include "platform/picture_box.h"
 #include "platform/qt_text.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
-#include "player/navigation/page_pictures.h"
-#include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -68,18 +64,6 @@ void processedWait(PlayerWindow& window, int milliseconds) {
     window.globals().devices.waits->waitProcessingEvents(milliseconds);
 }
 
-void showPage(PlayerWindow& window, int page) {
-    const bool shown = showPagePicture(
-        window.get<PictureBox>(图片框_底图), window.globals().pageImageBytes, intToText(page),
-        [&window, page](const Bytes& picture) { return window.pagePictures().ready(page, picture); });
-    if (shown) preparePagesAround(window, page);
-}
-
-void preparePagesAround(PlayerWindow& window, int page) {
-    if (const auto* box = window.get<PictureBox>(图片框_底图))
-        window.pagePictures().prepare(page, neighbouringSpreads(page), box->clientSize());
-}
-
 void showCoverPanel(PlayerWindow& window) {
     if (QWidget* cover = window.control(图片框_版权显示)) {
         moveControl(cover, kCoverLeft, kCoverTop);
@@ -106,6 +90,12 @@ void hideUnitTestTabs(PlayerWindow& window) {
 
 void hideSeeChinesePrompt(PlayerWindow& window) {
     hideControl(window, 标签_看中找英题目);
+}
+
+void hideTranslations(PlayerWindow& window) {
+    setCaption(window.control(超级按钮_中文翻译), gbk("显示中文"));
+    for (QWidget* label : window.globals().translationLabels)
+        if (label) label->hide();
 }
 
 void moveTestControlsOffScreen(PlayerWindow& window) {

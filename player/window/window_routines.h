@@ -1,7 +1,7 @@
 #pragma once
-// The steps that the handlers of PlayerWindow share, each in one place: the sounds, the page picture and
-// the cover panel, and the small hide routines. Every step works through the checked control names and
-// the devices of the globals; a device that is absent makes its step do nothing.
+// The steps that the handlers of PlayerWindow share, each in one place: the sounds, the waits, the cover
+// panel and the page seam, and the small hide routines. Every step works through the checked control names
+// and the devices of the globals; a device that is absent makes its step do nothing.
 
 #include "common/text.h"
 #include "platform/window_thread.h"
@@ -41,14 +41,6 @@ void processedWait(PlayerWindow& window, int milliseconds);
 
 // --- The page -------------------------------------------------------------------------------------
 
-// Show page p: the picture of 图片框_底图 := the page image of p, read through readPageImage (its bytes
-// stay in pageImageBytes until the next read). A missing image leaves the box empty; nothing is reported.
-// The box keeps the image at the size it shows it (its client area, 990 x 671), not at its own size. A
-// picture prepared from the same bytes is set as it is; then the spreads one turn away from p are
-// prepared in the background (preparePagesAround).
-void showPage(PlayerWindow& window, int page);
-// Has the window's page pictures make the spreads one turn away from page ready, off the window thread.
-void preparePagesAround(PlayerWindow& window, int page);
 // The cover panel 图片框_版权显示: moved to (48, 32), its size kept, and shown.
 void showCoverPanel(PlayerWindow& window);
 void hideCoverPanel(PlayerWindow& window);
@@ -63,6 +55,9 @@ void resetAnimationList(PlayerWindow& window);
 void hideUnitTestTabs(PlayerWindow& window);
 // Hides 标签_看中找英题目.
 void hideSeeChinesePrompt(PlayerWindow& window);
+// The translations of the page shown hidden: caption "显示中文" on 超级按钮_中文翻译, every translation
+// label hidden.
+void hideTranslations(PlayerWindow& window);
 
 // Left edge 2000 for each of the 38 in-page test controls, tops and sizes kept. Window thread.
 void moveTestControlsOffScreen(PlayerWindow& window);

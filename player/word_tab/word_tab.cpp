@@ -5,7 +5,7 @@
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
-#include "player/drills/carry_out_steps.h"
+#include "player/practice/carry_out_steps.h"
 #include "player/settings.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -60,6 +60,8 @@ static_assert(kDictationCheckKey == kEnterKeyCode,
               "the entry checks on the key the window system calls Enter");
 
 void connectWordTab(PlayerWindow& window) {
+    setPracticeRoutine(practice::StepKind::StartWordDictation,
+                       [](PlayerWindow& w, const practice::Step&) { startWordDictation(w); });
     PlayerWindow* w = &window;
     const Form& form = window.form();
     for (const UnitButtons& unit : unitButtons()) {

@@ -1,8 +1,5 @@
 #include "player/word_tab/word_tab_rules.h"
 
-#include "player/drills/drill_rules.h"
-#include "player/regions/page_regions.h"
-
 namespace zorvel {
 
 namespace c = practice::controls;
@@ -13,17 +10,13 @@ namespace {
 
 using practice::append;
 
-const TextRow* itemAt(const TextTable& items, int k) {
+const PageRegion* itemAt(const PageRegionList& items, int k) {
     return practice::rowAt(items, k);
 }
 
-const Text& field(const TextRow& row, PageRegionField index) {
-    return practice::fieldOf(row, index);
-}
-
 // The next item's Chinese and sound, with the entry focused.
-Steps presentWord(const TextRow& item) {
-    Steps steps{practice::setCaption(c::标签_单词中文, field(item, kRegionChinese))};
+Steps presentWord(const PageRegion& item) {
+    Steps steps{practice::setCaption(c::标签_单词中文, item.chinese)};
     append(steps, wordSoundSteps(item));
     steps.push_back(practice::focus(c::编辑框_单词英文));
     return steps;
@@ -72,36 +65,34 @@ Text wordSoundPath(std::string_view unit) {
     return folder + Text(unit) + ".mp3";
 }
 
-Steps wordSoundSteps(const TextRow& item) {
-    const int duration = textToInt(field(item, kRegionDurationMs));
+Steps wordSoundSteps(const PageRegion& item) {
+    const int duration = textToInt(item.durationMs);
     if (duration <= 0) return {};
-    return {practice::mediaOpen(wordSoundPath(field(item, kRegionUnit))),
-            practice::mediaPlayFrom(textToInt(field(item, kRegionStartMs))),
+    return {practice::mediaOpen(wordSoundPath(item.unit)), practice::mediaPlayFrom(textToInt(item.startMs)),
             practice::processedWait(duration), practice::mediaStop()};
 }
 
-WordStart startWordDictation(const TextTable& drillItems) {
+WordStart startWordDictation(const PageRegionList& drillItems) {
     WordStart start{drillItems, {practice::setWrongAnswerCount(0), practice::setCurrentWordItem(1)}};
-    const TextRow* first = itemAt(start.wordItems, 1);
+    const PageRegion* first = itemAt(start.wordItems, 1);
     if (!first) {
-        start.steps.push_back(
-            practice::setCaption(c::标签_单词中文, drillRefusalMessage(PlayerMode::ListenFindWord)));
+        start.steps.push_back(practice::setCaption(c::标签_单词中文, noWordsToTrainText()));
         return start;
     }
     Steps sound = wordSoundSteps(*first);
-    start.steps.push_back(practice::setCaption(c::标签_单词中文, field(*first, kRegionChinese)));
+    start.steps.push_back(practice::setCaption(c::标签_单词中文, first->chinese));
     if (!sound.empty()) start.steps.push_back(practice::stopSpeech());
     append(start.steps, sound);
     return start;
 }
 
 practice::Feedback<WordStage> checkWordAnswer(const WordView& view, std::string_view entryText) {
-    const TextRow* item = itemAt(view.wordItems, view.currentWordItem);
+    const PageRegion* item = itemAt(view.wordItems, view.currentWordItem);
     if (!item) return {};
     practice::Feedback<WordStage> feedback;
     Steps& steps = feedback.steps;
     steps.push_back(practice::setMark(c::图片框_正误, practice::Mark::Wrong));
-    if (sameText(trimDictationEntry(entryText), field(*item, kRegionEnglish))) {
+    if (sameText(trimDictationEntry(entryText), item->english)) {
         append(steps, {practice::setMark(c::图片框_正误, practice::Mark::Right),
                        practice::setVisible(c::图片框_正误, true), practice::processedWait(kWordMarkWait)});
         feedback.next = WordStage::AfterRightWait;
@@ -110,7 +101,7 @@ practice::Feedback<WordStage> checkWordAnswer(const WordView& view, std::string_
     append(steps, {practice::setMark(c::图片框_正误, practice::Mark::Wrong),
                    practice::setVisible(c::图片框_正误, true),
                    practice::setWrongAnswerCount(view.wrongAnswerCount + 1),
-                   practice::setCaption(c::标签_看中找英题目, field(*item, kRegionChinese))});
+                   practice::setCaption(c::标签_看中找英题目, item->chinese)});
     append(steps, wordSoundSteps(*item));
     steps.push_back(practice::processedWait(kWordMarkWait));
     feedback.next = WordStage::AfterWrongWait;
@@ -130,16 +121,16 @@ practice::Feedback<WordStage> resumeWordCheck(WordStage stage, const WordView& v
                    {practice::setCaption(c::标签_单词中文, again),
                     practice::setEnabled(c::编辑框_单词英文, false),
                     practice::setEnabled(c::按钮_单词测试_判断, false), practice::showMessage(finished)});
-        } else if (const TextRow* next = itemAt(view.wordItems, view.currentWordItem + 1)) {
+        } else if (const PageRegion* next = itemAt(view.wordItems, view.currentWordItem + 1)) {
             steps.push_back(practice::setCurrentWordItem(view.currentWordItem + 1));
             append(steps, presentWord(*next));
         }
         return feedback;
     }
-    const TextRow* item = itemAt(view.wordItems, view.currentWordItem);
+    const PageRegion* item = itemAt(view.wordItems, view.currentWordItem);
     if (view.wrongAnswerCount > kWordHintAfter && item) {
         static const Text hint = utf8ToGbk("提示答案:");
-        append(steps, {practice::setCaption(c::编辑框_单词英文, hint + field(*item, kRegionEnglish)),
+        append(steps, {practice::setCaption(c::编辑框_单词英文, hint + item->english),
                        practice::processedWait(kWordHintWait), practice::setWrongAnswerCount(0),
                        practice::setCaption(c::编辑框_单词英文, Text())});
     }

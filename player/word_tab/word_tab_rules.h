@@ -2,14 +2,14 @@
 // The rules of the word tab (tab 单词 of 选择夹_单元测试): its six unit buttons, which start a page drill
 // of the current mode and a dictation over the same items, and the answer check behind
 // 按钮_单词测试_判断 and Enter in 编辑框_单词英文. The word items are a copy of the drill items that the
-// unit button drew (PageRegion rows), so dictation works on every page with regions. The dictation keeps
+// unit button drew (the page's regions), so dictation works on every page with regions. The dictation keeps
 // its own 1-based currentWordItem, checked before any row is read: currentItem belongs to the drill, and
 // the choice test counts its questions itself. GBK texts.
 
 #include "common/text.h"
-#include "player/choice_test/choice_rules.h" // unitButtons, testUnitCaption
-#include "player/drills/practice_step.h"
 #include "player/player_globals.h"
+#include "player/practice/practice_step.h"
+#include "player/practice/unit_buttons.h"
 
 #include <string_view>
 
@@ -38,23 +38,23 @@ Text trimDictationEntry(std::string_view entry);
 Text wordSoundPath(std::string_view unit);
 // The item's sound: its unit's recording opened in the media control, played from its startMs for its
 // durationMs (events processed meanwhile), then the media control stopped. The unit is the item's own
-// (PageRegion unit), the unit whose recording its times point into. An item without a recording
+// (the region's unit), the unit whose recording its times point into. An item without a recording
 // (durationMs 0 or less, as the authoring tool's rows are) plays nothing.
-practice::Steps wordSoundSteps(const TextRow& item);
+practice::Steps wordSoundSteps(const PageRegion& item);
 
 // What StartWordDictation leaves, and its steps: wrongAnswerCount := 0, currentWordItem := 1 and the
 // Chinese of item 1 in
 // 标签_单词中文 with its sound (the speech that presenting the drill started is stopped when the item
 // has a recording of its own). A page without regions gets "本页没有相应单词,不用训练!" there instead.
 struct WordStart {
-    TextTable wordItems;
+    PageRegionList wordItems;
     practice::Steps steps;
 };
-WordStart startWordDictation(const TextTable& drillItems);
+WordStart startWordDictation(const PageRegionList& drillItems);
 
 // The state the answer check reads, taken afresh from the program-wide variables at every call.
 struct WordView {
-    const TextTable& wordItems;
+    const PageRegionList& wordItems;
     int currentWordItem;
     int wrongAnswerCount;
 };

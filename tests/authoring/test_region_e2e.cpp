@@ -4,6 +4,7 @@
 #include "authoring_test_support.h"
 
 #include "platform/fakes/speech_fake.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
@@ -42,19 +43,19 @@ TEST_F(RegionRoad, regionStoredInTheTool_isClickableInThePlayerOnThatPage) {
     FakeSpeechVoice* spoken = voice.get();
     player.devices.speechVoice = std::move(voice);
     {
-        PlayerWindow playerWindow(player);
-        playerWindow.onPlayerWindowCreated();
+        const std::unique_ptr<PlayerWindow> madeWindow = makePlayerWindow(player);
+        PlayerWindow& playerWindow = *madeWindow;
+        onPlayerWindowCreated(playerWindow);
         player.currentPage = 50;
         loadPageRegions(playerWindow);
         ASSERT_EQ(player.pageRegions.size(), 1u);
-        EXPECT_EQ(findHitRegion(player.pageRegions, 200, 150), 0);
-        EXPECT_EQ(findHitRegion(player.pageRegions, 100, 150), -1); // the edge itself is outside
-        EXPECT_EQ(findHitRegion(player.pageRegions, 299, 199), 0);
+        EXPECT_EQ(findHitRegion(player.pageRegions, 200, 150), &player.pageRegions[0]);
+        EXPECT_EQ(findHitRegion(player.pageRegions, 100, 150), nullptr); // the edge itself is outside
+        EXPECT_EQ(findHitRegion(player.pageRegions, 299, 199), &player.pageRegions[0]);
         onPagePictureMouseReleased(playerWindow, 200, 150);
         ASSERT_EQ(spoken->m_spoken.size(), 1u);
         EXPECT_EQ(spoken->m_spoken[0], gbk("Where’s the zoo?"));
     }
-    freePlayerGlobals(player);
 }
 
 } // namespace

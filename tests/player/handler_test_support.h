@@ -25,6 +25,7 @@
 #include "platform/fakes/screen_fake.h"
 #include "platform/fakes/sound_fake.h"
 #include "platform/fakes/waits_fake.h"
+#include "player/app.h"
 #include "player/window/player_controls.h"
 
 #include <QFrame>
@@ -89,9 +90,9 @@ class HandlerTest : public ::testing::Test {
         display->m_log = &m_log;
         m_devices->display = display.get();
         m_globals.devices.display = std::move(display);
-        m_window = std::make_unique<PlayerWindow>(m_globals);
+        m_window = makePlayerWindow(m_globals);
         if (started) {
-            m_window->onPlayerWindowCreated();
+            onPlayerWindowCreated(*m_window);
             ASSERT_TRUE(m_window->databaseConnection().isOpen());
             for (int page : {kRegionTestPage, kEmptyTestPage})
                 ASSERT_TRUE(m_window->databaseConnection().execute(

@@ -107,9 +107,9 @@ inline std::vector<Text> drawnByHand(RandomGenerator& generator, std::vector<Tex
     return drawn;
 }
 
-// The centre of a PageRegion row, in client pixels of the page picture.
-inline QPoint centreOf(const TextRow& row) {
-    const RegionRect r = regionRectOf(row);
+// The centre of a region, in client pixels of the page picture.
+inline QPoint centreOf(const PageRegion& region) {
+    const RegionRect& r = region.rect;
     return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
 }
 
@@ -121,8 +121,8 @@ inline void clickItem(HandlerTest& t, int k) {
 
 // A left click in the middle of the region with that ID on the page shown.
 inline void clickRegion(HandlerTest& t, const char* id) {
-    for (const TextRow& row : t.globals().pageRegions) {
-        if (row[kRegionId] == id) {
+    for (const PageRegion& row : t.globals().pageRegions) {
+        if (row.id == textToInt(id)) {
             const QPoint centre = centreOf(row);
             t.clickPage(centre.x(), centre.y());
             return;

@@ -3,8 +3,8 @@
 // and a learner that carries steps out on plain state the way a window handler would.
 
 #include "common/text.h"
-#include "player/drills/practice_step.h"
 #include "player/player_globals.h"
+#include "player/practice/practice_step.h"
 #include "player/regions/page_regions.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +29,18 @@ inline void PrintTo(const Step& step, std::ostream* out) {
 
 namespace zorvel::testing {
 
-// A PageRegion row; strings are UTF-8 (converted to GBK).
-inline TextRow regionRow(const char* id, const char* english, const char* chinese = "",
-                         const char* startMs = "0", const char* durationMs = "0", const char* unit = "1") {
-    TextRow row(kPageRegionFieldCount);
-    row[kRegionId] = id;
-    row[kRegionUnit] = unit;
-    row[kRegionChinese] = utf8ToGbk(chinese);
-    row[kRegionStartMs] = startMs;
-    row[kRegionDurationMs] = durationMs;
-    row[kRegionX1] = "10";
-    row[kRegionX2] = "20";
-    row[kRegionY1] = "10";
-    row[kRegionY2] = "20";
-    row[kRegionEnglish] = utf8ToGbk(english);
-    return row;
+// A region of a page; strings are UTF-8 (converted to GBK).
+inline PageRegion regionRow(const char* id, const char* english, const char* chinese = "",
+                            const char* startMs = "0", const char* durationMs = "0", const char* unit = "1") {
+    PageRegion region;
+    region.id = textToInt(id);
+    region.unit = unit;
+    region.chinese = utf8ToGbk(chinese);
+    region.startMs = startMs;
+    region.durationMs = durationMs;
+    region.rect = {10, 10, 20, 20};
+    region.english = utf8ToGbk(english);
+    return region;
 }
 
 inline practice::Steps joined(std::initializer_list<practice::Steps> parts) {
@@ -53,49 +50,27 @@ inline practice::Steps joined(std::initializer_list<practice::Steps> parts) {
     return all;
 }
 
-// The state steps change, and a log of every step carried out. A processed wait runs the nested event
-// set for it (once), as a handler's event processing would.
-struct Learner {
-    PlayerMode mode = PlayerMode::PointReading;
-    int currentItem = 1;
-    int currentWordItem = 1;
-    int currentQuestion = 1;
-    int wrongAnswerCount = 0;
-    Text testUnit;
+// The practice state the steps change, carried out by the runner's own state handling, and a log of
+// every step carried out. A processed wait runs the nested event set for it (once), as a handler's event
+// processing would.
+struct Learner : PracticeState {
     practice::Steps done;
     std::vector<std::function<void()>> duringNextProcessedWait;
 
+    Learner() {
+        currentMode = PlayerMode::PointReading;
+        currentItem = 1;
+        currentWordItem = 1;
+        currentQuestion = 1;
+    }
+
     void carryOut(const practice::Step& step) {
-        using practice::StepKind;
         done.push_back(step);
-        switch (step.kind) {
-        case StepKind::SetMode:
-            mode = static_cast<PlayerMode>(step.value);
-            break;
-        case StepKind::SetCurrentItem:
-            currentItem = step.value;
-            break;
-        case StepKind::SetCurrentWordItem:
-            currentWordItem = step.value;
-            break;
-        case StepKind::SetCurrentQuestion:
-            currentQuestion = step.value;
-            break;
-        case StepKind::SetWrongAnswerCount:
-            wrongAnswerCount = step.value;
-            break;
-        case StepKind::SetTestUnit:
-            testUnit = step.text;
-            break;
-        case StepKind::ProcessedWait:
-            if (!duringNextProcessedWait.empty()) {
-                auto nested = std::move(duringNextProcessedWait.front());
-                duringNextProcessedWait.erase(duringNextProcessedWait.begin());
-                nested();
-            }
-            break;
-        default:
-            break;
+        practice::setState(*this, step);
+        if (step.kind == practice::StepKind::ProcessedWait && !duringNextProcessedWait.empty()) {
+            auto nested = std::move(duringNextProcessedWait.front());
+            duringNextProcessedWait.erase(duringNextProcessedWait.begin());
+            nested();
         }
     }
     void carryOut(const practice::Steps& steps) {

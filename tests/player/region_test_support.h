@@ -12,6 +12,7 @@
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/qt_text.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
@@ -105,8 +106,8 @@ class RegionWindowTest : public ::testing::Test {
         auto voice = std::make_unique<OrderedFakeVoice>();
         m_voice = voice.get();
         m_globals.devices.speechVoice = std::move(voice);
-        m_window = std::make_unique<PlayerWindow>(m_globals);
-        m_window->onPlayerWindowCreated();
+        m_window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*m_window);
         ASSERT_TRUE(m_window->databaseConnection().isOpen());
         for (int page : {kRegionTestPage, kEmptyTestPage})
             ASSERT_TRUE(m_window->databaseConnection().execute(

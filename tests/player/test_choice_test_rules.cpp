@@ -6,7 +6,7 @@
 #include "common/database.h"
 #include "player/choice_test/choice_questions.h"
 #include "player/choice_test/choice_rules.h"
-#include "player/drills/draw_rows.h"
+#include "player/practice/draw_rows.h"
 
 #include <sqlcipher/sqlite3.h>
 

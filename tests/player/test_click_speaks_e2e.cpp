@@ -9,6 +9,7 @@
 #include "platform/fakes/message_box_fake.h"
 #include "platform/fakes/screen_fake.h"
 #include "platform/speech.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
@@ -57,8 +58,8 @@ class ClickSpeaksEndToEnd : public ::testing::Test {
         ASSERT_TRUE(m_globals.devices.audio->hasDevice());
         m_globals.devices.speechVoice = createSpeechVoice(*m_globals.devices.audio);
         ASSERT_TRUE(voiceAvailable(m_globals.devices.speechVoice.get()));
-        m_window = std::make_unique<PlayerWindow>(m_globals);
-        m_window->onPlayerWindowCreated();
+        m_window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*m_window);
         ASSERT_EQ(m_globals.currentPage, 2);
         ASSERT_FALSE(m_globals.pageRegions.empty()) << "page 2 of the demo content has regions";
     }
@@ -97,19 +98,18 @@ TEST_F(ClickSpeaksEndToEnd, clickInsideADemoRegion_isHeardOnTheDevice) {
     int row = -1;
     QPoint centre;
     for (std::size_t i = 0; i < m_globals.pageRegions.size() && row < 0; ++i) {
-        const RegionRect r = regionRectOf(m_globals.pageRegions[i]);
+        const RegionRect& r = m_globals.pageRegions[i].rect;
         const QPoint c((r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2);
-        if (!m_globals.pageRegions[i][kRegionEnglish].empty() &&
-            findHitRegion(m_globals.pageRegions, c.x(), c.y()) == static_cast<int>(i)) {
+        if (!m_globals.pageRegions[i].english.empty() &&
+            findHitRegion(m_globals.pageRegions, c.x(), c.y()) == &m_globals.pageRegions[i]) {
             row = static_cast<int>(i);
             centre = c;
         }
     }
     ASSERT_GE(row, 0);
-    SCOPED_TRACE(m_globals.pageRegions[static_cast<std::size_t>(row)][kRegionEnglish]);
+    SCOPED_TRACE(m_globals.pageRegions[static_cast<std::size_t>(row)].english);
 
     clickClient(centre);
-    EXPECT_EQ(m_globals.clickedRegionId, m_globals.pageRegions[static_cast<std::size_t>(row)][kRegionId]);
     SpeechVoice* voice = m_globals.devices.speechVoice.get();
     AudioOutput* audio = m_globals.devices.audio.get();
     EXPECT_TRUE(waitWithEvents([&] { return !voice->isSpeaking() && !audio->speechPending(); }, 30000ms));
@@ -123,12 +123,10 @@ TEST_F(ClickSpeaksEndToEnd, clickBesideEveryRegion_isSilent) {
     QPoint beside(-1, -1);
     for (int y = 2; y < 671 && beside.x() < 0; y += 7)
         for (int x = 2; x < 990 && beside.x() < 0; x += 7)
-            if (findHitRegion(m_globals.pageRegions, x, y) < 0) beside = QPoint(x, y);
+            if (!findHitRegion(m_globals.pageRegions, x, y)) beside = QPoint(x, y);
     ASSERT_GE(beside.x(), 0);
-    m_globals.clickedRegionId = "before";
 
     clickClient(beside);
-    EXPECT_EQ(m_globals.clickedRegionId, "before");
     SpeechVoice* voice = m_globals.devices.speechVoice.get();
     // Anything spoken would have begun well within this time.
     waitWithEvents([&] { return voice->isSpeaking(); }, 1500ms);

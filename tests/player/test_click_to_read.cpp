@@ -1,4 +1,4 @@
-// The click road over the page picture: read-out, hit test, clickedRegionId, speech and the balloon;
+// The click road over the page picture: read-out, hit test, the region hit, speech and the balloon;
 // presentItem in every mode and the two buttons.
 
 #include "region_test_support.h"
@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 using namespace zorvel;
 using namespace zorvel::player_controls;
@@ -22,22 +23,22 @@ using namespace zorvel::testing;
 namespace {
 
 TEST(HitTest, strictInsideLowestRowWins_degenerateRegionsNeverHit) {
-    auto row = [](const char* id, const char* x1, const char* y1, const char* x2, const char* y2) {
-        TextRow r(kPageRegionFieldCount);
-        r[kRegionId] = id;
-        r[kRegionX1] = x1;
-        r[kRegionY1] = y1;
-        r[kRegionX2] = x2;
-        r[kRegionY2] = y2;
-        return r;
+    auto row = [](int id, int x1, int y1, const char* x2, const char* y2) {
+        RegionRow read;
+        read.ID = id;
+        read.X1 = x1;
+        read.Y1 = y1;
+        read.X2 = x2;
+        read.Y2 = y2;
+        return pageRegionOf(read);
     };
-    const TextTable regions = {
-        row("1", "100", "100", "200.00000000", "200.00000000"),
-        row("2", "150", "150", "250", "250"),
-        row("3", "300", "100", "300", "200"), // x1 = x2
-        row("4", "420", "100", "400", "200"), // x1 > x2
-        row("5", "500", "200", "600", "100"), // y1 > y2
-        row("6", "700", "100", "", "200"),    // x2 without digits reads 0
+    const PageRegionList regions = {
+        row(1, 100, 100, "200.00000000", "200.00000000"),
+        row(2, 150, 150, "250", "250"),
+        row(3, 300, 100, "300", "200"), // x1 = x2
+        row(4, 420, 100, "400", "200"), // x1 > x2
+        row(5, 500, 200, "600", "100"), // y1 > y2
+        row(6, 700, 100, "", "200"),    // x2 without digits reads 0
     };
     struct Case {
         int x, y, row;
@@ -47,9 +48,11 @@ TEST(HitTest, strictInsideLowestRowWins_degenerateRegionsNeverHit) {
         {120, 200, -1}, {180, 180, 0},  {220, 220, 1},  {200, 220, 1},  {250, 200, -1},
         {300, 150, -1}, {410, 150, -1}, {550, 150, -1}, {750, 150, -1}, {-1, -1, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(findHitRegion(regions, c.x, c.y), c.row) << c.x << "," << c.y;
-    EXPECT_EQ(findHitRegion({}, 1, 1), -1);
+    for (const Case& c : cases) {
+        const PageRegion* hit = findHitRegion(regions, c.x, c.y);
+        EXPECT_EQ(hit ? hit - regions.data() : -1, c.row) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(findHitRegion({}, 1, 1), nullptr);
 }
 
 TEST(ReadOut, oneClickMakesOneLineOfFourNumbers) {
@@ -84,9 +87,11 @@ class ClickRoad : public RegionWindowTest {
 
     Text readOut() const { return caption(m_window->control(编辑框1)); }
 
-    void click(int x, int y) {
+    // The ID of the region the click hit; "none" when it hit none.
+    Text click(int x, int y) {
         onPagePictureMousePressed(*m_window, x, y);
-        onPagePictureMouseReleased(*m_window, x, y);
+        const std::optional<PageRegion> hit = onPagePictureMouseReleased(*m_window, x, y);
+        return hit ? intToText(hit->id) : Text("none");
     }
 };
 
@@ -94,31 +99,29 @@ TEST_F(ClickRoad, tableOfClicks_hitsSpeaksOrLeavesTheLastId) {
     struct Case {
         const char* name;
         int x, y;
-        const char* clickedId; // after the click; "old" = unchanged
+        const char* clickedId; // the region hit; "none" when none was
         const char* spoken;    // null: nothing spoken and nothing stopped
     };
     const Case cases[] = {
-        {"left edge", 100, 150, "old", nullptr},
-        {"right edge", 200, 120, "old", nullptr},
-        {"top edge", 120, 100, "old", nullptr},
-        {"bottom edge", 120, 200, "old", nullptr},
+        {"left edge", 100, 150, "none", nullptr},
+        {"right edge", 200, 120, "none", nullptr},
+        {"top edge", 120, 100, "none", nullptr},
+        {"bottom edge", 120, 200, "none", nullptr},
         {"one pixel inside top-left", 101, 101, "90001", "Apple"},
         {"one pixel inside bottom-right", 199, 199, "90001", "Apple"},
         {"overlap goes to the lower ID", 175, 175, "90001", "Apple"},
         {"second region alone", 225, 225, "90002", "Banana"},
-        {"x1 = x2 never hits", 300, 150, "old", nullptr},
-        {"beside every region", 900, 600, "old", nullptr},
-        {"outside the picture", -3, -3, "old", nullptr},
+        {"x1 = x2 never hits", 300, 150, "none", nullptr},
+        {"beside every region", 900, 600, "none", nullptr},
+        {"outside the picture", -3, -3, "none", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_globals.clickedRegionId = "old";
         m_voice->m_calls.clear();
         const Text before = readOut();
-        click(c.x, c.y);
+        EXPECT_EQ(click(c.x, c.y), c.clickedId);
         EXPECT_EQ(readOut(), before + intToText(c.x) + " " + intToText(c.y) + "  " + intToText(c.x) + " " +
                                  intToText(c.y) + "\r\n");
-        EXPECT_EQ(m_globals.clickedRegionId, c.clickedId);
         if (c.spoken)
             EXPECT_EQ(m_voice->m_calls, (std::vector<std::string>{"stop", std::string("speak:") + c.spoken}));
         else
@@ -170,8 +173,7 @@ TEST_F(ClickRoad, missStopsTheMp3AndClosesTheMedia_presentItemLeavesTheMp3) {
 }
 
 TEST_F(ClickRoad, emptyEnglish_stopsSpeechAndSpeaksNothing) {
-    click(450, 450);
-    EXPECT_EQ(m_globals.clickedRegionId, "90004");
+    EXPECT_EQ(click(450, 450), "90004");
     EXPECT_EQ(m_voice->m_calls, std::vector<std::string>{"stop"});
 }
 
@@ -234,9 +236,7 @@ TEST_F(ClickRoad, balloon_onlyInPointReadingWithHintsOn) {
         m_voice->m_calls.clear();
         m_globals.currentMode = c.mode;
         m_globals.chineseHintOn = c.hints;
-        m_globals.clickedRegionId.clear();
-        click(225, 225);
-        EXPECT_EQ(m_globals.clickedRegionId, "90002"); // the drill judge receives it
+        EXPECT_EQ(click(225, 225), "90002"); // the drill judge receives it
         EXPECT_EQ(m_window->balloonTip().balloonVisible(), c.balloon);
         if (c.balloon) {
             EXPECT_EQ(m_window->balloonTip().balloonText(), qtUtf8("香蕉"));
@@ -254,15 +254,14 @@ TEST_F(ClickRoad, balloon_onlyInPointReadingWithHintsOn) {
 TEST_F(ClickRoad, withoutVoice_clickStillRecordsTheHit) {
     m_globals.devices.speechVoice.reset();
     m_voice = nullptr;
-    click(101, 101);
-    EXPECT_EQ(m_globals.clickedRegionId, "90001");
+    EXPECT_EQ(click(101, 101), "90001");
 }
 
 TEST_F(ClickRoad, presentItem_inEveryMode) {
-    TextRow drill(kPageRegionFieldCount);
-    drill[kRegionEnglish] = "Good morning";
-    drill[kRegionChinese] = gbk("早上好");
-    m_globals.drillItems = {TextRow(kPageRegionFieldCount), drill};
+    PageRegion drill;
+    drill.english = "Good morning";
+    drill.chinese = gbk("早上好");
+    m_globals.drillItems = {PageRegion{}, drill};
     QWidget* prompt = m_window->control(标签_看中找英题目);
 
     m_globals.currentMode = PlayerMode::PointReading;
@@ -281,16 +280,6 @@ TEST_F(ClickRoad, presentItem_inEveryMode) {
     EXPECT_TRUE(m_voice->m_calls.empty()); // speech is not stopped here
     presentItem(*m_window, 1);
     EXPECT_EQ(caption(prompt), Text());
-
-    // Without k: the drill's current item, or in point reading the region last clicked.
-    m_globals.currentItem = 2;
-    presentItem(*m_window);
-    EXPECT_EQ(caption(prompt), gbk("早上好"));
-    m_globals.currentMode = PlayerMode::PointReading;
-    m_globals.clickedRegionId = "90001";
-    m_voice->m_calls.clear();
-    presentItem(*m_window);
-    EXPECT_EQ(m_voice->m_calls, (std::vector<std::string>{"stop", "speak:Apple"}));
 }
 
 TEST_F(ClickRoad, pointReadingButton_endsADrillSoTheNextClickIsReadAloud) {

@@ -39,23 +39,22 @@ TEST_F(DemoBookDrills, everyDrillPage_bothDrillsEndWhenEachItemIsClickedOnItsOwn
             const int n = globals().drillItemCount;
             ASSERT_GT(n, 0) << "every drill page of the demo book has regions";
             std::vector<RegionRect> rects;
-            for (const TextRow& row : globals().pageRegions)
-                rects.push_back(regionRectOf(row));
+            for (const PageRegion& row : globals().pageRegions)
+                rects.push_back(row.rect);
             for (int k = 1; k <= n; ++k) {
                 if (globals().currentMode != drill.mode || globals().currentItem != k) {
                     ADD_FAILURE() << "item " << k << " is not the one asked";
                     break;
                 }
-                const TextRow& item = globals().drillItems[static_cast<std::size_t>(k - 1)];
-                const std::string what = "item " + std::to_string(k) + ", ID " + item[kRegionId] + " \"" +
-                                         gbkToUtf8(item[kRegionEnglish]) + "\"";
+                const PageRegion& item = globals().drillItems[static_cast<std::size_t>(k - 1)];
+                const std::string what = "item " + std::to_string(k) + ", ID " + std::to_string(item.id) +
+                                         " \"" + gbkToUtf8(item.english) + "\"";
                 if (drill.mode == PlayerMode::SeeChineseFindEnglish) {
-                    EXPECT_FALSE(item[kRegionChinese].empty()) << what << ": the prompt is empty";
-                    EXPECT_EQ(caption(window().control(标签_看中找英题目)), item[kRegionChinese]) << what;
+                    EXPECT_FALSE(item.chinese.empty()) << what << ": the prompt is empty";
+                    EXPECT_EQ(caption(window().control(标签_看中找英题目)), item.chinese) << what;
                 }
-                const auto own =
-                    std::find_if(globals().pageRegions.begin(), globals().pageRegions.end(),
-                                 [&](const TextRow& row) { return row[kRegionId] == item[kRegionId]; });
+                const auto own = std::find_if(globals().pageRegions.begin(), globals().pageRegions.end(),
+                                              [&](const PageRegion& row) { return row.id == item.id; });
                 ASSERT_NE(own, globals().pageRegions.end()) << what;
                 const auto point =
                     uncoveredPoint(rects, static_cast<std::size_t>(own - globals().pageRegions.begin()));

@@ -10,6 +10,7 @@
 #include "platform/fakes/screen_fake.h"
 #include "platform/fakes/waits_fake.h"
 #include "platform/speech.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
@@ -48,8 +49,8 @@ class DeviceSounds : public SoundPlayer {
     AudioOutput& m_audio;
 };
 
-QPoint centreOf(const TextRow& row) {
-    const RegionRect r = regionRectOf(row);
+QPoint centreOf(const PageRegion& region) {
+    const RegionRect& r = region.rect;
     return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
 }
 
@@ -68,8 +69,8 @@ class DrillEndToEnd : public ::testing::Test {
         m_globals.devices.sound = m_sounds.get();
         m_globals.devices.speechVoice = createSpeechVoice(*m_globals.devices.audio);
         m_globals.devices.waits = &m_waits;
-        m_window = std::make_unique<PlayerWindow>(m_globals);
-        m_window->onPlayerWindowCreated();
+        m_window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*m_window);
     }
     void TearDown() override {
         // The window, then the voice (it speaks into the device), then the device.
@@ -86,11 +87,11 @@ class DrillEndToEnd : public ::testing::Test {
         for (int page = 2; page <= 68; page += 2) {
             m_globals.currentPage = page;
             loadPageRegions(*m_window);
-            const TextTable& regions = m_globals.pageRegions;
+            const PageRegionList& regions = m_globals.pageRegions;
             bool answerable = regions.size() >= 2;
             for (std::size_t i = 0; i < regions.size() && answerable; ++i) {
                 const QPoint c = centreOf(regions[i]);
-                answerable = findHitRegion(regions, c.x(), c.y()) == static_cast<int>(i);
+                answerable = findHitRegion(regions, c.x(), c.y()) == &regions[i];
             }
             if (answerable && (best < 0 || regions.size() < fewest)) {
                 best = page;

@@ -2,8 +2,8 @@
 
 #include "practice_test_support.h"
 
-#include "player/drills/draw_rows.h"
 #include "player/drills/drill_rules.h"
+#include "player/practice/draw_rows.h"
 
 #include <algorithm>
 #include <deque>
@@ -24,8 +24,8 @@ RandomGenerator seeded(std::uint32_t seed = kSeed) {
     return random;
 }
 
-TextTable numberedRegions(int n) {
-    TextTable regions;
+PageRegionList numberedRegions(int n) {
+    PageRegionList regions;
     for (int i = 1; i <= n; ++i) {
         const std::string id = std::to_string(i * 10);
         regions.push_back(regionRow(id.c_str(), ("word " + id).c_str(), "词"));
@@ -33,25 +33,32 @@ TextTable numberedRegions(int n) {
     return regions;
 }
 
-std::vector<Text> idsOf(const TextTable& rows) {
-    std::vector<Text> ids;
-    for (const TextRow& row : rows)
-        ids.push_back(row[kRegionId]);
+std::vector<int> idsOf(const PageRegionList& rows) {
+    std::vector<int> ids;
+    for (const PageRegion& row : rows)
+        ids.push_back(row.id);
     return ids;
 }
 
+// A region with that ID, as a click hands it to the judge.
+PageRegion regionWithId(int id) {
+    PageRegion region;
+    region.id = id;
+    return region;
+}
+
 // The handler of one judged click: its steps carried out by the learner.
-void click(Learner& learner, const TextTable& items, const Text& id) {
-    learner.carryOut(drillClickSteps(items, learner.currentItem, id));
+void click(Learner& learner, const PageRegionList& items, int id) {
+    learner.carryOut(drillClickSteps(items, learner.currentItem, regionWithId(id)));
 }
 
 TEST(DrawWithoutReplacement, seededDraw_followsRandomInRangeRowByRow) {
     for (int n : {0, 1, 2, 3, 7, 12}) {
         SCOPED_TRACE(n);
-        TextTable source = numberedRegions(n);
+        PageRegionList source = numberedRegions(n);
         // The expected order, drawn by hand: r := 1 + (g mod m) over the m rows left, no draw for m = 1.
-        std::vector<Text> left = idsOf(source);
-        std::vector<Text> expected;
+        std::vector<int> left = idsOf(source);
+        std::vector<int> expected;
         RandomGenerator reference = seeded();
         while (!left.empty()) {
             const int m = static_cast<int>(left.size());
@@ -60,17 +67,18 @@ TEST(DrawWithoutReplacement, seededDraw_followsRandomInRangeRowByRow) {
             left.erase(left.begin() + (r - 1));
         }
         RandomGenerator random = seeded();
-        const TextTable drawn = drawWithoutReplacement(source, random);
+        const PageRegionList drawn = drawWithoutReplacement(source, random);
         EXPECT_EQ(idsOf(drawn), expected);
         EXPECT_TRUE(source.empty());
         EXPECT_EQ(random.next(), reference.next()) << "as many values drawn as the reference drew";
-        for (const TextRow& row : drawn)
-            EXPECT_EQ(row, numberedRegions(n)[std::stoul(row[kRegionId]) / 10 - 1]) << "rows move whole";
+        for (const PageRegion& row : drawn)
+            EXPECT_EQ(row, numberedRegions(n)[static_cast<std::size_t>(row.id / 10 - 1)])
+                << "rows move whole";
     }
 }
 
 TEST(BuildDrill, pageOfOneRegion_drawsNothingAndPresentsItAtOnce) {
-    const TextTable regions = numberedRegions(1);
+    const PageRegionList regions = numberedRegions(1);
     RandomGenerator random = seeded();
     const DrillBuild build = buildDrillItems(regions, PlayerMode::ListenFindWord, random);
     EXPECT_EQ(build.drillItems, regions);
@@ -83,9 +91,9 @@ TEST(BuildDrill, pageOfOneRegion_drawsNothingAndPresentsItAtOnce) {
 }
 
 TEST(BuildDrill, everyRegionOnce_emptyTextsIncluded_sourceEmptied) {
-    TextTable regions = numberedRegions(6);
-    regions[2][kRegionEnglish].clear();
-    regions[4][kRegionChinese].clear();
+    PageRegionList regions = numberedRegions(6);
+    regions[2].english.clear();
+    regions[4].chinese.clear();
     RandomGenerator random = seeded(7);
     const DrillBuild build = buildDrillItems(regions, PlayerMode::SeeChineseFindEnglish, random);
     EXPECT_EQ(build.drillItemCount, 6);
@@ -167,13 +175,13 @@ TEST(DrillClick, nRightClicks_endADrillOfNItems_withTheSoundsInOrder) {
         RandomGenerator random = seeded();
         const DrillBuild build = buildDrillItems(numberedRegions(n), PlayerMode::ListenFindWord, random);
         Learner learner;
-        learner.mode = PlayerMode::ListenFindWord;
+        learner.currentMode = PlayerMode::ListenFindWord;
         learner.currentItem = build.currentItem;
         learner.carryOut(build.steps);
         int clicks = 0;
-        while (learner.mode == PlayerMode::ListenFindWord && clicks < 2 * n) {
+        while (learner.currentMode == PlayerMode::ListenFindWord && clicks < 2 * n) {
             click(learner, build.drillItems,
-                  build.drillItems[static_cast<std::size_t>(learner.currentItem - 1)][kRegionId]);
+                  build.drillItems[static_cast<std::size_t>(learner.currentItem - 1)].id);
             ++clicks;
         }
         EXPECT_EQ(clicks, n);
@@ -186,41 +194,41 @@ TEST(DrillClick, nRightClicks_endADrillOfNItems_withTheSoundsInOrder) {
         std::vector<int> everyItem(static_cast<std::size_t>(n));
         std::iota(everyItem.begin(), everyItem.end(), 1);
         EXPECT_EQ(presented, everyItem) << "each item presented once, in drill order";
-        EXPECT_EQ(learner.mode, PlayerMode::PointReading);
+        EXPECT_EQ(learner.currentMode, PlayerMode::PointReading);
         EXPECT_EQ(learner.done.back(), p::setVisible(p::controls::标签_看中找英题目, false));
     }
 }
 
 TEST(DrillClick, rightAndWrongClicks_giveTheirExactSteps) {
-    const TextTable items = numberedRegions(3);
+    const PageRegionList items = numberedRegions(3);
     // Right on item 2 of 3: the ok sound, the blocking wait, item 3.
-    EXPECT_EQ(drillClickSteps(items, 2, "20"),
+    EXPECT_EQ(drillClickSteps(items, 2, regionWithId(20)),
               (p::Steps{p::playSound(kDrillRightSound), p::blockingWait(2000), p::setCurrentItem(3),
                         p::presentItem(3)}));
     // Right on the last: the end sound replaces presenting, point reading, the prompt hidden.
-    EXPECT_EQ(drillClickSteps(items, 3, "30"),
+    EXPECT_EQ(drillClickSteps(items, 3, regionWithId(30)),
               (p::Steps{p::playSound(kDrillRightSound), p::blockingWait(2000), p::playSound(kDrillOverSound),
                         p::setMode(PlayerMode::PointReading),
                         p::setVisible(p::controls::标签_看中找英题目, false)}));
     // Wrong, without limit: the same item again (in 听音找词 its English is spoken again by presentItem).
     const p::Steps wrong{p::playSound(kDrillWrongSound), p::blockingWait(2000), p::presentItem(2)};
-    for (const char* id : {"10", "30", "2", "20 ", ""})
-        EXPECT_EQ(drillClickSteps(items, 2, id), wrong) << id;
+    for (int id : {10, 30, 2, 0})
+        EXPECT_EQ(drillClickSteps(items, 2, regionWithId(id)), wrong) << id;
 }
 
 TEST(DrillClick, currentItemLeftOutsideTheDrill_isNotJudged_theDrillIsLeftSilently) {
     const p::Steps leave{p::setMode(PlayerMode::PointReading),
                          p::setVisible(p::controls::标签_看中找英题目, false)};
-    const TextTable items = numberedRegions(3);
+    const PageRegionList items = numberedRegions(3);
     for (int k : {0, -1, 4, 9})
-        EXPECT_EQ(drillClickSteps(items, k, "10"), leave) << k;
-    EXPECT_EQ(drillClickSteps({}, 1, "10"), leave);
+        EXPECT_EQ(drillClickSteps(items, k, regionWithId(10)), leave) << k;
+    EXPECT_EQ(drillClickSteps({}, 1, regionWithId(10)), leave);
 }
 
 TEST(DrillClick, clicksQueuedDuringTheWait_areJudgedAfterIt_againstTheItemCurrentThen) {
-    const TextTable items = numberedRegions(3);
+    const PageRegionList items = numberedRegions(3);
     struct Case {
-        std::vector<Text> clicks; // the first, then those made during its blocking wait
+        std::vector<int> clicks; // the first, then those made during its blocking wait
         std::vector<Text> sounds;
         int finalItem;
         PlayerMode finalMode;
@@ -228,22 +236,22 @@ TEST(DrillClick, clicksQueuedDuringTheWait_areJudgedAfterIt_againstTheItemCurren
     const Text ok = kDrillRightSound, err = kDrillWrongSound, over = kDrillOverSound;
     const Case cases[] = {
         // The same region twice: right for item 1, then wrong for item 2.
-        {{"10", "10"}, {ok, err}, 2, PlayerMode::SeeChineseFindEnglish},
-        {{"10", "20"}, {ok, ok}, 3, PlayerMode::SeeChineseFindEnglish},
-        {{"30", "10", "20", "30"}, {err, ok, ok, ok, over}, 3, PlayerMode::PointReading},
+        {{10, 10}, {ok, err}, 2, PlayerMode::SeeChineseFindEnglish},
+        {{10, 20}, {ok, ok}, 3, PlayerMode::SeeChineseFindEnglish},
+        {{30, 10, 20, 30}, {err, ok, ok, ok, over}, 3, PlayerMode::PointReading},
     };
     for (const Case& c : cases) {
         Learner learner;
-        learner.mode = PlayerMode::SeeChineseFindEnglish;
+        learner.currentMode = PlayerMode::SeeChineseFindEnglish;
         // A blocking wait handles nothing: every click waits in the queue until the handler before it ends.
-        std::deque<Text> queue(c.clicks.begin(), c.clicks.end());
+        std::deque<int> queue(c.clicks.begin(), c.clicks.end());
         while (!queue.empty()) {
             click(learner, items, queue.front());
             queue.pop_front();
         }
         EXPECT_EQ(learner.texts(StepKind::PlaySound), c.sounds);
         EXPECT_EQ(learner.currentItem, c.finalItem);
-        EXPECT_EQ(learner.mode, c.finalMode);
+        EXPECT_EQ(learner.currentMode, c.finalMode);
     }
 }
 
@@ -251,19 +259,19 @@ TEST(DrillClick, startingAgainMidDrill_rebuildsFromItemOne) {
     RandomGenerator random = seeded();
     const DrillBuild first = buildDrillItems(numberedRegions(4), PlayerMode::ListenFindWord, random);
     Learner learner;
-    learner.mode = PlayerMode::ListenFindWord;
+    learner.currentMode = PlayerMode::ListenFindWord;
     learner.currentItem = first.currentItem;
-    click(learner, first.drillItems, first.drillItems[0][kRegionId]);
-    click(learner, first.drillItems, first.drillItems[1][kRegionId]);
+    click(learner, first.drillItems, first.drillItems[0].id);
+    click(learner, first.drillItems, first.drillItems[1].id);
     ASSERT_EQ(learner.currentItem, 3);
 
     learner.carryOut(drillStartSteps(PlayerMode::ListenFindWord, 40));
-    const DrillBuild again = buildDrillItems(numberedRegions(4), learner.mode, random);
+    const DrillBuild again = buildDrillItems(numberedRegions(4), learner.currentMode, random);
     learner.currentItem = again.currentItem;
     learner.carryOut(again.steps);
     EXPECT_EQ(learner.currentItem, 1);
     EXPECT_EQ(learner.done.back(), p::presentItem(1));
-    click(learner, again.drillItems, again.drillItems[0][kRegionId]);
+    click(learner, again.drillItems, again.drillItems[0].id);
     EXPECT_EQ(learner.currentItem, 2);
 }
 

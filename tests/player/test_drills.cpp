@@ -4,7 +4,7 @@
 #include "practice_handler_support.h"
 
 #include "platform/form.h"
-#include "player/drills/draw_rows.h"
+#include "player/practice/draw_rows.h"
 
 using namespace zorvel;
 using namespace zorvel::player_controls;
@@ -89,7 +89,7 @@ const HandlerCase kStarts[] = {
          [](HandlerTest& t) {
              EXPECT_EQ(t.globals().drillItemCount, 2);
              EXPECT_EQ(t.globals().currentItem, 1);
-             EXPECT_EQ(t.globals().drillItems[1][kRegionEnglish], "Plum");
+             EXPECT_EQ(t.globals().drillItems[1].english, "Plum");
          }},
     {.name = "a drill on a page without regions tells the learner and returns to point reading",
      .arrange = [](HandlerTest& t) { regionsOnPage(t, 4, {}); },
@@ -125,7 +125,7 @@ TEST_F(Drills, drillStart_pagesTwoAndSixtyEightRun_zeroSeventyAndSeventyTwoAreRe
         startPlayer();
         regionsOnPage(*this, c.page, threeRegions());
         window().control(选择夹_单元测试)->show();
-        const TextTable regionsBefore = globals().pageRegions;
+        const PageRegionList regionsBefore = globals().pageRegions;
         m_log.clear();
         click(c.button);
         std::vector<std::string> before = {"stop"};
@@ -166,8 +166,8 @@ TEST_F(Drills, drillDraw_followsRandomInRangeOverThePlayersGenerator) {
         ids.push_back(std::to_string(90001 + i));
     const std::vector<Text> expected = drawnByHand(reference, ids);
     std::vector<Text> drawn;
-    for (const TextRow& row : globals().drillItems)
-        drawn.push_back(row[kRegionId]);
+    for (const PageRegion& row : globals().drillItems)
+        drawn.push_back(intToText(row.id));
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(globals().random.next(), reference.next()) << "as many values drawn as the reference drew";
 

@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "platform/form.h"
 #include "platform/picture_box.h"
+#include "player/app.h"
+#include "player/navigation/page_display.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
 
@@ -35,7 +37,7 @@ void focusElsewhere(HandlerTest& t) {
 
 const HandlerCase kCases[] = {
     {.name = "start-up moves the 38 test controls aside and seeds the generator from the tick count",
-     .act = [](HandlerTest& t) { t.window().onPlayerWindowCreated(); },
+     .act = [](HandlerTest& t) { onPlayerWindowCreated(t.window()); },
      .calls = kNoCalls,
      .check =
          [](HandlerTest& t) {
@@ -104,13 +106,11 @@ const HandlerCase kCases[] = {
      .arrange = twoRegions,
      .act = [](HandlerTest& t) { t.clickPage(150, 150); },
      .calls = {"stop", "media stop", "media close", "speech stop", "speak Apple", "media stop",
-               "media close"},
-     .check = [](HandlerTest& t) { EXPECT_EQ(t.globals().clickedRegionId, "90001"); }},
+               "media close"}},
     {.name = "a click beside the regions only stops the sounds",
      .arrange = twoRegions,
      .act = [](HandlerTest& t) { t.clickPage(250, 150); },
-     .calls = kStopTheSounds,
-     .check = [](HandlerTest& t) { EXPECT_TRUE(t.globals().clickedRegionId.empty()); }},
+     .calls = kStopTheSounds},
     {.name = "the rate slider sets the rate and gives the focus to the word entry",
      .arrange = focusElsewhere,
      .act = [](HandlerTest& t) { t.window().get<QSlider>(滑块条EX_语速)->setValue(15); },

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/picture_box.h"
 #include "player/navigation/navigation.h"
+#include "player/navigation/page_display.h"
 #include "player/navigation/page_rules.h"
 #include "player/window/player_form.h"
 #include "player/window/window_routines.h"
@@ -90,9 +91,9 @@ class Navigation : public HandlerTest {
         return true;
     }
     bool showsRegionsOf(int page) {
-        const TextTable& regions = globals().pageRegions;
-        const bool found = std::any_of(regions.begin(), regions.end(), [page](const TextRow& row) {
-            return row[kRegionId] == intToText(markerRegionId(page));
+        const PageRegionList& regions = globals().pageRegions;
+        const bool found = std::any_of(regions.begin(), regions.end(), [page](const PageRegion& row) {
+            return row.id == markerRegionId(page);
         });
         return found && globals().translationLabels.size() == regions.size() &&
                globals().regionMarkers.size() == regions.size();

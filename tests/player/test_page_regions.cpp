@@ -48,10 +48,10 @@ TEST(RegionGeometry, labelWidth_truncatesBytesTimesSixPointTwo) {
 }
 
 TEST(RegionGeometry, placesFollowX1AndY2_markerOnlyWithChinese) {
-    TextRow row(kPageRegionFieldCount);
-    row[kRegionX1] = "100";
-    row[kRegionY2] = "200.00000000";
-    row[kRegionChinese] = gbk("你好");
+    PageRegion row;
+    row.rect.X1 = 100;
+    row.rect.Y2 = 200;
+    row.chinese = gbk("你好");
     RegionControlPlaces p = regionControlPlaces(row, 15);
     EXPECT_EQ(p.labelLeft, 92);
     EXPECT_EQ(p.labelTop, 200);
@@ -60,8 +60,8 @@ TEST(RegionGeometry, placesFollowX1AndY2_markerOnlyWithChinese) {
     EXPECT_EQ(p.markerTop, 190);
     EXPECT_TRUE(p.markerShown);
 
-    row[kRegionChinese].clear();
-    row[kRegionX1] = "3";
+    row.chinese.clear();
+    row.rect.X1 = 3;
     p = regionControlPlaces(row, 15);
     EXPECT_EQ(p.labelLeft, -5);
     EXPECT_FALSE(p.markerShown);
@@ -85,10 +85,10 @@ TEST(RegionGeometry, extremeCoordinates_areComputedWideAndKeptInTheWidgetRange) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x1) + " " + c.y2);
-        TextRow row(kPageRegionFieldCount);
-        row[kRegionX1] = c.x1;
-        row[kRegionY2] = c.y2;
-        row[kRegionChinese] = gbk("你好");
+        PageRegion row;
+        row.rect.X1 = textToInt(c.x1);
+        row.rect.Y2 = textToInt(c.y2);
+        row.chinese = gbk("你好");
         const RegionControlPlaces p = regionControlPlaces(row, c.labelHeight);
         EXPECT_EQ(p.labelLeft, c.left);
         EXPECT_EQ(p.markerLeft, c.left);
@@ -106,12 +106,10 @@ TEST_F(PageRegions, rowsInsertedAsId7_3_5_areReadInAscendingIdOrder) {
     showPage(kRegionTestPage);
 
     ASSERT_EQ(m_globals.pageRegions.size(), 3u);
-    EXPECT_EQ(m_globals.pageRegions[0][kRegionId], "90003");
-    EXPECT_EQ(m_globals.pageRegions[1][kRegionId], "90005");
-    EXPECT_EQ(m_globals.pageRegions[2][kRegionId], "90007");
-    EXPECT_EQ(m_globals.pageRegions[2][kRegionEnglish], "seven");
-    for (const TextRow& row : m_globals.pageRegions)
-        EXPECT_EQ(row.size(), kPageRegionFieldCount);
+    EXPECT_EQ(m_globals.pageRegions[0].id, 90003);
+    EXPECT_EQ(m_globals.pageRegions[1].id, 90005);
+    EXPECT_EQ(m_globals.pageRegions[2].id, 90007);
+    EXPECT_EQ(m_globals.pageRegions[2].english, "seven");
     EXPECT_EQ(m_globals.translationLabels.size(), 3u);
     EXPECT_EQ(m_globals.regionMarkers.size(), 3u);
 }
@@ -134,13 +132,43 @@ TEST_F(PageRegions, emptyPageAfterAFullOne_leavesNoRegionsAndNoControls) {
 TEST_F(PageRegions, samePageTwice_givesSameRowsWithNewControls) {
     insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
     showPage(kRegionTestPage);
-    const TextTable first = m_globals.pageRegions;
+    const PageRegionList first = m_globals.pageRegions;
     const QString firstLabel = m_globals.translationLabels.at(0)->objectName();
     showPage(kRegionTestPage);
     EXPECT_EQ(m_globals.pageRegions, first);
     EXPECT_NE(m_globals.translationLabels.at(0)->objectName(), firstLabel);
     EXPECT_EQ(liveCopies("标签_原始"), 1);
     EXPECT_EQ(liveCopies("图片框_原始"), 1);
+}
+
+TEST_F(PageRegions, reloadOfThePageShown_keepsItsControlsAndPlacesThemAgain_newOnesOnceItsRowsChanged) {
+    insertRegion({.id = 90001, .english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    showPage(kRegionTestPage);
+    const QString label = m_globals.translationLabels.at(0)->objectName();
+    const QString marker = m_globals.regionMarkers.at(0)->objectName();
+    m_globals.translationLabels.at(0)->show(); // the translations were shown
+    moveControl(m_globals.regionMarkers.at(0), 500, 500);
+
+    reloadPageRegions(*m_window);
+    ASSERT_EQ(m_globals.translationLabels.size(), 1u);
+    EXPECT_EQ(m_globals.translationLabels.at(0)->objectName(), label);
+    EXPECT_EQ(m_globals.regionMarkers.at(0)->objectName(), marker);
+    EXPECT_TRUE(m_globals.translationLabels.at(0)->isHidden()) << "hidden, as a load leaves a new label";
+    EXPECT_EQ(controlRect(m_globals.regionMarkers.at(0)).topLeft(), QPoint(2, 40));
+    EXPECT_EQ(liveCopies("标签_原始"), 1);
+
+    insertRegion({.id = 90002, .english = "b", .chinese = "乙", .x1 = 60, .y1 = 10, .x2 = 90, .y2 = 50});
+    reloadPageRegions(*m_window);
+    ASSERT_EQ(m_globals.pageRegions.size(), 2u);
+    EXPECT_NE(m_globals.translationLabels.at(0)->objectName(), label);
+    EXPECT_EQ(liveCopies("标签_原始"), 2);
+    EXPECT_EQ(liveCopies("图片框_原始"), 2);
+
+    m_globals.currentPage = kEmptyTestPage;
+    reloadPageRegions(*m_window);
+    EXPECT_TRUE(m_globals.pageRegions.empty());
+    EXPECT_EQ(liveCopies("标签_原始"), 0);
+    EXPECT_EQ(liveCopies("图片框_原始"), 0);
 }
 
 TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWithChinese) {
@@ -164,7 +192,7 @@ TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWi
 
     EXPECT_TRUE(labels[1]->isHidden());
     EXPECT_TRUE(markers[1]->isHidden());
-    EXPECT_EQ(m_globals.pageRegions[1][kRegionEnglish], "no chinese");
+    EXPECT_EQ(m_globals.pageRegions[1].english, "no chinese");
 
     EXPECT_EQ(controlRect(labels[2]).topLeft(), QPoint(-4, 345));
     EXPECT_EQ(controlRect(markers[2]).topLeft(), QPoint(-4, 335));
@@ -198,16 +226,16 @@ TEST_F(PageRegions, rowOfTheAuthoringTool_readsNullFieldsAsZeroAndDoubleY2WithEi
                   .withUnit = false});
     showPage(kRegionTestPage);
     ASSERT_EQ(m_globals.pageRegions.size(), 1u);
-    const TextRow& row = m_globals.pageRegions[0];
-    EXPECT_NE(row[kRegionId], "0");
-    EXPECT_EQ(row[kRegionUnit], "0");
-    EXPECT_EQ(row[kRegionStartMs], "0");
-    EXPECT_EQ(row[kRegionDurationMs], "0");
-    EXPECT_EQ(row[kRegionX1], "10");
-    EXPECT_EQ(row[kRegionY1], "20");
-    EXPECT_EQ(row[kRegionX2], "110.00000000");
-    EXPECT_EQ(row[kRegionY2], "345.00000000");
-    EXPECT_EQ(row[kRegionChinese], gbk("你好！"));
+    const PageRegion& row = m_globals.pageRegions[0];
+    EXPECT_NE(row.id, 0);
+    EXPECT_EQ(row.unit, "0");
+    EXPECT_EQ(row.startMs, "0");
+    EXPECT_EQ(row.durationMs, "0");
+    EXPECT_EQ(row.rect.X1, 10);
+    EXPECT_EQ(row.rect.Y1, 20);
+    EXPECT_EQ(row.rect.X2, 110); // the database's "110.00000000"
+    EXPECT_EQ(row.rect.Y2, 345); // "345.00000000"
+    EXPECT_EQ(row.chinese, gbk("你好！"));
     EXPECT_EQ(controlRect(m_globals.translationLabels[0]).top(), 345);
 }
 
@@ -222,11 +250,11 @@ TEST_F(PageRegions, timesOfARow_areHeldAsMilliseconds) {
     insertRegion({.english = "t2", .x1 = 1, .y1 = 1, .x2 = 5, .y2 = 5, .startTime = "[00:03.00]"});
     showPage(kRegionTestPage);
     ASSERT_EQ(m_globals.pageRegions.size(), 2u);
-    EXPECT_EQ(m_globals.pageRegions[0][kRegionUnit], "1");
-    EXPECT_EQ(m_globals.pageRegions[0][kRegionStartMs], "62500");
-    EXPECT_EQ(m_globals.pageRegions[0][kRegionDurationMs], "3250");
-    EXPECT_EQ(m_globals.pageRegions[1][kRegionStartMs], "3000");
-    EXPECT_EQ(m_globals.pageRegions[1][kRegionDurationMs], "-3000");
+    EXPECT_EQ(m_globals.pageRegions[0].unit, "1");
+    EXPECT_EQ(m_globals.pageRegions[0].startMs, "62500");
+    EXPECT_EQ(m_globals.pageRegions[0].durationMs, "3250");
+    EXPECT_EQ(m_globals.pageRegions[1].startMs, "3000");
+    EXPECT_EQ(m_globals.pageRegions[1].durationMs, "-3000");
 }
 
 TEST_F(PageRegions, closedDatabase_leavesNoRegionsAndRemovesTheOldControls) {

@@ -6,6 +6,7 @@
 #include "platform/fakes/screen_fake.h"
 #include "platform/form.h"
 #include "platform/qt_text.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_form.h"
@@ -110,7 +111,7 @@ TEST_F(PlayerFormWalk, afterStartUp_outOfViewControlsShowNothingInsideTheWindow)
     ScopedFakeMessages messages;
     ScopedFakeScreenSize screen({1280, 1024});
     PlayerWindow window(m_globals);
-    window.onPlayerWindowCreated();
+    onPlayerWindowCreated(window);
     window.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(messages.m_shown.empty());

@@ -2,6 +2,7 @@
 
 #include "player_test_support.h"
 
+#include "platform/audio.h"
 #include "platform/fakes/message_box_fake.h"
 #include "platform/fakes/screen_fake.h"
 #include "platform/fakes/speech_fake.h"
@@ -11,6 +12,7 @@
 #include "platform/qt_text.h"
 #include "platform/waits.h"
 #include "platform/window_lifetime.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
@@ -25,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 using namespace zorvel;
@@ -45,8 +48,8 @@ class StartupRoad : public ::testing::Test {
 
     // Runs the created event of a new PlayerWindow.
     std::unique_ptr<PlayerWindow> startWindow() {
-        auto window = std::make_unique<PlayerWindow>(m_globals);
-        window->onPlayerWindowCreated();
+        auto window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*window);
         return window;
     }
 
@@ -312,18 +315,43 @@ TEST(BackgroundUnpackTest, start_runsTheWorkOnceAndJoinsAtTheEnd) {
     EXPECT_EQ(runs.load(), 1); // joined when the object went away
 }
 
-TEST_F(StartupRoad, freePlayerGlobals_releasesVoiceAndBuffers) {
-    m_globals.pageImageBytes = Bytes(1000, 1);
-    m_globals.pageRegions = {TextRow(10, "x")};
-    m_globals.testUnit = "3";
-    freePlayerGlobals(m_globals);
-    EXPECT_EQ(m_globals.devices.speechVoice, nullptr);
-    EXPECT_EQ(m_globals.devices.audio, nullptr);
-    EXPECT_EQ(m_globals.devices.sound, nullptr);
-    EXPECT_EQ(m_globals.devices.media, nullptr);
-    EXPECT_EQ(m_globals.pageImageBytes.capacity(), 0u);
-    EXPECT_TRUE(m_globals.pageRegions.empty());
-    EXPECT_TRUE(m_globals.testUnit.empty());
+// A voice that notes, as it goes, what of the globals is still there.
+class VoiceWatchingItsGlobals : public FakeSpeechVoice {
+  public:
+    struct Seen {
+        bool gone = false;
+        bool audioThere = false;
+        bool pageImageThere = false;
+        bool regionsThere = false;
+        bool testUnitThere = false;
+    };
+    VoiceWatchingItsGlobals(const PlayerGlobals& globals, Seen& seen) : m_globals(globals), m_seen(seen) {}
+    ~VoiceWatchingItsGlobals() override {
+        m_seen = {true, m_globals.devices.audio != nullptr, !m_globals.pageImageBytes.empty(),
+                  !m_globals.pageRegions.empty(), !m_globals.testUnit.empty()};
+    }
+
+  private:
+    const PlayerGlobals& m_globals;
+    Seen& m_seen;
+};
+
+TEST_F(StartupRoad, globalsGoing_releaseTheVoiceFirst_whileTheAudioDeviceAndTheBuffersAreThere) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    VoiceWatchingItsGlobals::Seen seen;
+    {
+        PlayerGlobals globals;
+        setAudioOutput(globals.devices, AudioOutput::open());
+        globals.pageImageBytes = Bytes(1000, 1);
+        globals.pageRegions = {PageRegion{.id = 1, .english = "x"}};
+        globals.testUnit = "3";
+        globals.devices.speechVoice = std::make_unique<VoiceWatchingItsGlobals>(globals, seen);
+    }
+    EXPECT_TRUE(seen.gone);
+    EXPECT_TRUE(seen.audioThere) << "the voice speaks into the audio device: it goes first";
+    EXPECT_TRUE(seen.pageImageThere);
+    EXPECT_TRUE(seen.regionsThere);
+    EXPECT_TRUE(seen.testUnitThere);
 }
 
 // Runs a real event loop (as the program's exec does) until done() holds or 30 s have passed.

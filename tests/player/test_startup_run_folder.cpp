@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "platform/picture_box.h"
 #include "platform/qt_text.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -34,8 +35,8 @@ class StartupRunFolder : public ::testing::Test {
     }
 
     std::unique_ptr<PlayerWindow> startWindow() {
-        auto window = std::make_unique<PlayerWindow>(m_globals);
-        window->onPlayerWindowCreated();
+        auto window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*window);
         return window;
     }
 

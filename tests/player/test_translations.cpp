@@ -4,6 +4,7 @@
 
 #include "player/translations/translations.h"
 #include "player/window/player_controls.h"
+#include "player/window/window_routines.h"
 
 #include <QPushButton>
 

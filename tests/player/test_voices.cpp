@@ -7,6 +7,7 @@
 #include "platform/fakes/speech_fake.h"
 #include "platform/form.h"
 #include "platform/qt_text.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/settings.h"
 #include "player/voices/voice_settings.h"
@@ -36,7 +37,7 @@ class VoiceSettings : public ::testing::Test {
     // A window whose voice has the given catalogue; the voice chosen at creation is the first Chinese one.
     void makeWindow(std::vector<Text> voices) {
         m_globals.devices.speechVoice = std::make_unique<FakeSpeechVoice>(std::move(voices));
-        m_window = std::make_unique<PlayerWindow>(m_globals);
+        m_window = makePlayerWindow(m_globals);
     }
     FakeSpeechVoice& voice() { return static_cast<FakeSpeechVoice&>(*m_globals.devices.speechVoice); }
     QComboBox* list() { return m_window->get<QComboBox>(组合框_语音库列表); }
@@ -84,7 +85,7 @@ TEST_F(VoiceSettings, fillVoiceList_listsEveryVoiceShowsTheLastAndPicksByTheKnow
 }
 
 TEST_F(VoiceSettings, fillVoiceList_withoutVoice_leavesListEmpty) {
-    m_window = std::make_unique<PlayerWindow>(m_globals);
+    m_window = makePlayerWindow(m_globals);
     list()->addItem(QStringLiteral("stale"));
     fillVoiceList(*m_window);
     EXPECT_EQ(list()->count(), 0);
@@ -143,7 +144,7 @@ TEST_F(VoiceSettings, sliders_setRateValueMinusTenAndVolumeValue) {
 }
 
 TEST_F(VoiceSettings, sliders_withoutVoice_changeNothingAndShowNothing) {
-    m_window = std::make_unique<PlayerWindow>(m_globals);
+    m_window = makePlayerWindow(m_globals);
     m_window->get<QSlider>(滑块条EX_语速)->setValue(3);
     m_window->get<QSlider>(滑块条EX_音量)->setValue(7);
     EXPECT_FALSE(setSpeechRate(*m_window, 0));

@@ -131,7 +131,7 @@ const HandlerCase kUnitButtons[] = {
      .check =
          [](HandlerTest& t) {
              EXPECT_EQ(t.globals().currentMode, PlayerMode::ListenFindWord);
-             EXPECT_EQ(t.globals().drillItems[0][kRegionEnglish], "Apple");
+             EXPECT_EQ(t.globals().drillItems[0].english, "Apple");
          }},
     {.name = "a page without regions: the drill says so in a drill mode, the word label says so",
      .arrange =
@@ -165,7 +165,7 @@ TEST_F(WordTab, unitsOneAndSix_onOnePage_giveTheSameDrill) {
     regionsOnPage(*this, 30, rows);
     globals().random.seed(99);
     click(图形按钮_单元_单词_1);
-    const TextTable unitOne = globals().drillItems;
+    const PageRegionList unitOne = globals().drillItems;
     globals().random.seed(99);
     click(图形按钮_单元_单词_6);
     EXPECT_EQ(globals().drillItems, unitOne);

@@ -3,6 +3,7 @@
 
 #include "practice_test_support.h"
 
+#include "player/choice_test/choice_rules.h"
 #include "player/drills/drill_rules.h"
 #include "player/settings.h"
 #include "player/window/player_form.h"
@@ -20,8 +21,8 @@ using p::StepKind;
 namespace {
 
 // Three words of unit 2 with recordings, and one row written by the authoring tool (no times).
-const TextTable& words() {
-    static const TextTable items{
+const PageRegionList& words() {
+    static const PageRegionList items{
         regionRow("11", "cat", "猫", "62500", "3250", "2"),
         regionRow("12", "red dog", "红狗", "65750", "1500", "2"),
         regionRow("13", "sun", "太阳", "0", "0", "0"),
@@ -35,7 +36,7 @@ p::Steps soundOf(const char* unit, int startMs, int durationMs) {
 }
 
 // Enter in the entry, carried out to its end with the state taken afresh at every batch.
-void enter(Learner& learner, const TextTable& items, std::string_view entry) {
+void enter(Learner& learner, const PageRegionList& items, std::string_view entry) {
     p::runFeedback(
         checkWordAnswer({items, learner.currentWordItem, learner.wrongAnswerCount}, entry),
         [&](const p::Step& step) { learner.carryOut(step); },
@@ -97,12 +98,10 @@ TEST(WordSound, itemsOwnUnitRecording_fromStartForItsDuration_noneWithoutRecordi
     EXPECT_EQ(wordSoundPath("4"), utf8ToGbk("\\sound\\单词\\4.mp3"));
     EXPECT_EQ(wordSoundSteps(words()[0]), soundOf("2", 62500, 3250));
     for (const char* duration : {"0", "-3000", "", "x"}) {
-        TextRow item = words()[0];
-        item[kRegionDurationMs] = duration;
+        PageRegion item = words()[0];
+        item.durationMs = duration;
         EXPECT_TRUE(wordSoundSteps(item).empty()) << duration;
     }
-    TextRow shortRow{"1", "2"}; // a damaged row reads as having no recording
-    EXPECT_TRUE(wordSoundSteps(shortRow).empty());
 }
 
 TEST(WordStart, dictationStartsOnTheFirstDrawnItem_orSaysThePageHasNoWords) {

@@ -18,6 +18,7 @@
 #include "platform/qt_text.h"
 #include "platform/termination_signals.h"
 #include "platform/window_lifetime.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
 #include "player/window/player_controls.h"
@@ -93,8 +94,7 @@ int runToTheEnd(QApplication& app, const CloseWatch& watch) {
 
 int runPlayer(QApplication& app, const std::string& loop, bool bySignal) {
     using namespace player_controls;
-    PlayerGlobals globals;
-    initPlayerGlobals(globals);
+    PlayerGlobals globals{RealDevices{}};
     int code = 0;
     {
         PlayerWindow* window = openPlayerWindow(globals);
@@ -138,7 +138,6 @@ int runPlayer(QApplication& app, const std::string& loop, bool bySignal) {
         });
         code = runToTheEnd(app, watch);
     }
-    freePlayerGlobals(globals);
     return code;
 }
 

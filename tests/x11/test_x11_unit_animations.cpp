@@ -15,6 +15,7 @@
 #include "platform/qt_text.h"
 #include "platform/window_search.h"
 #include "player/animations/unit_animations.h"
+#include "player/app.h"
 #include "player/player_globals.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
@@ -79,8 +80,8 @@ class X11UnitAnimations : public ::testing::Test {
 
         m_globals.devices.speechVoice = std::make_unique<FakeSpeechVoice>();
         m_globals.devices.flash = &m_playback;
-        m_window = std::make_unique<PlayerWindow>(m_globals);
-        m_window->onPlayerWindowCreated();
+        m_window = makePlayerWindow(m_globals);
+        onPlayerWindowCreated(*m_window);
         ASSERT_TRUE(m_messages.m_shown.empty()) << "the player starts on the demo content without a message";
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));

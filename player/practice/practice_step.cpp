@@ -1,4 +1,4 @@
-#include "player/drills/practice_step.h"
+#include "player/practice/practice_step.h"
 
 #include <utility>
 
@@ -113,14 +113,34 @@ Step routine(StepKind kind) {
     return make(kind);
 }
 
-const TextRow* rowAt(const TextTable& table, int k) {
-    if (k < 1 || k > static_cast<int>(table.size())) return nullptr;
-    return &table[static_cast<std::size_t>(k - 1)];
-}
-
 const Text& fieldOf(const TextRow& row, std::size_t index) {
     static const Text empty;
     return index < row.size() ? row[index] : empty;
+}
+
+void setState(PracticeState& state, const Step& step) {
+    switch (step.kind) {
+    case StepKind::SetMode:
+        state.currentMode = static_cast<PlayerMode>(step.value);
+        break;
+    case StepKind::SetCurrentItem:
+        state.currentItem = step.value;
+        break;
+    case StepKind::SetWrongAnswerCount:
+        state.wrongAnswerCount = step.value;
+        break;
+    case StepKind::SetTestUnit:
+        state.testUnit = step.text;
+        break;
+    case StepKind::SetCurrentWordItem:
+        state.currentWordItem = step.value;
+        break;
+    case StepKind::SetCurrentQuestion:
+        state.currentQuestion = step.value;
+        break;
+    default:
+        break;
+    }
 }
 
 void append(Steps& steps, const Steps& more) {

@@ -1,4 +1,4 @@
-#include "player/navigation/page_pictures.h"
+#include "player/window/page_pictures.h"
 
 #include "common/page_image.h"
 #include "common/text.h"

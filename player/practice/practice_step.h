@@ -6,7 +6,7 @@
 #include "common/image_list.h" // MarkImage
 #include "common/text.h"
 #include "platform/control_name.h"
-#include "player/player_globals.h" // PlayerMode
+#include "player/player_globals.h" // PlayerMode, PracticeState
 #include "player/window/player_controls.h"
 
 #include <type_traits>
@@ -48,7 +48,7 @@ enum class StepKind : int {
     PresentItem = 50,        // value: k, presentItem(k) of click-to-read
     HideUnitTestTabs = 51,   // hideUnitTestTabs
     HideTranslations = 52,   // hideTranslations
-    LoadPageRegions = 53,    // loadPageRegions for currentPage
+    LoadPageRegions = 53,    // reloadPageRegions: loadPageRegions for currentPage, cheap when it is loaded
     BuildDrill = 54,         // buildDrillItems over pageRegions, its result stored and its steps run
     ResetAnimationList = 55, // resetAnimationList
     ReadMarkImageGroup = 56, // markImageGroup := the bytes of "\gif\正误图片组.eil" (none when missing)
@@ -104,6 +104,10 @@ void runFeedback(Feedback<Stage> feedback, CarryOut&& carryOut, Resume&& resume)
     }
 }
 
+// A step that sets the practice state (SetMode to SetCurrentQuestion) changes it; every other step
+// leaves it alone. The window's runner and the rules' tests both carry state steps out through this.
+void setState(PracticeState& state, const Step& step);
+
 // Step makers, so that rules and tests read as the lists they build.
 Step stopSoundPlayback();
 Step stopAndCloseMedia();
@@ -136,7 +140,10 @@ Step routine(StepKind kind);
 
 // Helpers of the rules. Row k (1-based) of a table, or null when k lies outside it; a field of a row, or
 // the empty text when the row is shorter; more steps appended.
-const TextRow* rowAt(const TextTable& table, int k);
+template <typename Row> const Row* rowAt(const std::vector<Row>& table, int k) {
+    if (k < 1 || k > static_cast<int>(table.size())) return nullptr;
+    return &table[static_cast<std::size_t>(k - 1)];
+}
 const Text& fieldOf(const TextRow& row, std::size_t index);
 void append(Steps& steps, const Steps& more);
 

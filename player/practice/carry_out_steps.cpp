@@ -1,23 +1,53 @@
-#include "player/drills/carry_out_steps.h"
+#include "player/practice/carry_out_steps.h"
 
+#include "common/files.h"
 #include "common/paths.h"
 #include "platform/form.h"
+#include "platform/mark_images.h"
 #include "platform/message_box.h"
+#include "platform/picture_box.h"
+#include "platform/qt_text.h"
 #include "platform/window_lifetime.h"
-#include "player/choice_test/choice_test.h"
-#include "player/drills/drills.h"
-#include "player/reading/click_to_read.h"
 #include "player/regions/page_regions.h"
-#include "player/translations/translations.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
-#include "player/word_tab/word_tab.h"
 
 #include <QTabWidget>
+
+#include <map>
 
 namespace zorvel {
 
 using practice::StepKind;
+
+namespace {
+
+// Set while the features are connected, read afterwards; the window thread only.
+std::map<StepKind, PracticeRoutine>& practiceRoutines() {
+    static std::map<StepKind, PracticeRoutine> routines;
+    return routines;
+}
+
+void runPracticeRoutine(PlayerWindow& window, const practice::Step& step) {
+    const auto found = practiceRoutines().find(step.kind);
+    if (found != practiceRoutines().end() && found->second) found->second(window, step);
+}
+
+} // namespace
+
+void setPracticeRoutine(StepKind kind, PracticeRoutine routine) {
+    practiceRoutines()[kind] = routine;
+}
+
+void readMarkImageGroup(PlayerWindow& window) {
+    static const Text file = gbk("\\gif\\正误图片组.eil");
+    window.globals().markImageGroup = readWholeFile(contentPath(file));
+}
+
+void showMark(PlayerWindow& window, ControlName box, MarkImage mark) {
+    if (auto* picture = window.get<PictureBox>(box))
+        picture->setPicture(markPixmap(window.globals().markImageGroup, mark));
+}
 
 void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     PlayerGlobals& g = window.globals();
@@ -53,22 +83,12 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
         processedWait(window, step.value);
         break;
     case StepKind::SetMode:
-        g.currentMode = static_cast<PlayerMode>(step.value);
-        break;
     case StepKind::SetCurrentItem:
-        g.currentItem = step.value;
-        break;
     case StepKind::SetWrongAnswerCount:
-        g.wrongAnswerCount = step.value;
-        break;
     case StepKind::SetTestUnit:
-        g.testUnit = step.text;
-        break;
     case StepKind::SetCurrentWordItem:
-        g.currentWordItem = step.value;
-        break;
     case StepKind::SetCurrentQuestion:
-        g.currentQuestion = step.value;
+        practice::setState(g, step);
         break;
     case StepKind::SetCaption:
         setCaption(control(), step.text);
@@ -97,9 +117,6 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     case StepKind::ShowMessage:
         showMessage(step.text);
         break;
-    case StepKind::PresentItem:
-        presentItem(window, step.value);
-        break;
     case StepKind::HideUnitTestTabs:
         hideUnitTestTabs(window);
         break;
@@ -107,10 +124,7 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
         hideTranslations(window);
         break;
     case StepKind::LoadPageRegions:
-        loadPageRegions(window);
-        break;
-    case StepKind::BuildDrill:
-        buildDrill(window);
+        reloadPageRegions(window);
         break;
     case StepKind::ResetAnimationList:
         resetAnimationList(window);
@@ -121,14 +135,12 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
     case StepKind::RunMoveTestControlsThread:
         startMoveTestControlsThread(window);
         break;
+    case StepKind::PresentItem:
+    case StepKind::BuildDrill:
     case StepKind::ChooseChoiceUnit:
-        onChoiceUnitButtonClicked(window, step.text);
-        break;
     case StepKind::LoadChoiceTest:
-        loadChoiceTest(window);
-        break;
     case StepKind::StartWordDictation:
-        startWordDictation(window);
+        runPracticeRoutine(window, step);
         break;
     }
 }
