@@ -10,6 +10,13 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 +extension RANDR" bash "$0" "$build_dir"
 fi
 
+# Qt wants a private runtime folder; without one every program prints a warning.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
 # On the X server.
 "$bench/bench_unpack"
 "$bench/bench_startup"
