@@ -24,24 +24,11 @@ run: build
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(CTEST_ARGS)
 
-# bench_startup, bench_click, bench_page_picture and bench_page_turn open windows: on the display when one is set, else on Qt's offscreen platform.
-# The speech intelligibility is decoded by Debian's pocketsphinx, which the system's python3 carries.
-# bench_swf_playback needs a real X server: the display when one is set, else Xvfb.
+# Every benchmark runs on an X server, as users run the programs: the display when one is set, else an
+# Xvfb that scripts/run-bench.sh starts; the page's window benchmarks also run on Qt's offscreen platform
+# beside it. The speech intelligibility is decoded by Debian's pocketsphinx, which the system's python3 carries.
 bench: build
-	@$(BUILD_DIR)/bench/bench_unpack
-	@$(BUILD_DIR)/bench/bench_startup
-	@$(BUILD_DIR)/bench/bench_startup --product-size
-	@$(BUILD_DIR)/bench/bench_click
-	@$(BUILD_DIR)/bench/bench_page_picture
-	@$(BUILD_DIR)/bench/bench_page_turn
-	@$(BUILD_DIR)/bench/bench_speech_memory
-	@$(BUILD_DIR)/bench/bench_speech_latency
-	@$(BUILD_DIR)/bench/bench_speech_intelligibility $(BUILD_DIR)/bench/intelligibility
-	@/usr/bin/python3 bench/intelligibility.py $(BUILD_DIR)/bench/intelligibility
-	@$(BUILD_DIR)/bench/bench_tool_startup
-	@$(BUILD_DIR)/bench/bench_refresh_page
-	@if [ -n "$$DISPLAY" ]; then $(BUILD_DIR)/bench/bench_swf_playback; \
-	 else xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/bench/bench_swf_playback; fi
+	@bash scripts/run-bench.sh $(BUILD_DIR)
 
 sanitize: deps
 	@cmake --preset sanitize >/dev/null

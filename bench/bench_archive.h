@@ -73,10 +73,17 @@ inline std::vector<std::string> pageNames() {
     return names;
 }
 
-// Writes the archive to path; false when minizip fails.
-inline bool makeArchive(const std::filesystem::path& path) {
+// Writes the archive to path; false when minizip fails. With archiveBytes other than the product's it holds
+// as many spreads of the same size as come nearest to that size (at least one); the spreads beyond the
+// product's 39 are named "p40.jpg" and on.
+inline bool makeArchive(const std::filesystem::path& path, std::size_t archiveBytes = kProductArchiveBytes) {
     // Pick the noise so that one spread is about 15 MB / 39.
     const std::size_t target = kProductArchiveBytes / 39;
+    std::vector<std::string> names = pageNames();
+    const std::size_t count = std::max<std::size_t>(1, (archiveBytes + target / 2) / target);
+    for (std::size_t extra = names.size(); extra < count; ++extra)
+        names.push_back("p" + std::to_string(extra + 1) + ".jpg");
+    names.resize(count);
     int low = 1;
     int high = 120;
     while (low < high) {
@@ -89,7 +96,7 @@ inline bool makeArchive(const std::filesystem::path& path) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) return false;
     unsigned seed = 1;
-    for (const std::string& name : pageNames()) {
+    for (const std::string& name : names) {
         const Bytes jpeg = encodeNoisyJpeg(seed++, low);
         zip_fileinfo info{};
         info.tmz_date = {0, 30, 9, 1, 8, 2012};

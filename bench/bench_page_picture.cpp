@@ -13,8 +13,10 @@
 // measured against. "ours" is what a page turn does: readPageImage, decodePicture
 // straight to 32 bits, PictureBox::setPicture and one paint, which scales once. "before" is the former
 // road for comparison: Qt's JPEG reader and a smooth rescale in every paint. The regions of the page and
-// the page-turn handler itself are not in these figures. Without a display it runs on Qt's offscreen
-// platform.
+// the page-turn handler itself are not in these figures. Beside the wall times, the processor time of the
+// whole process (every thread) for the floor, which decodes on one thread, and for ours, which decodes in
+// bands on several; the floor's smooth scale runs in segments on Qt's own threads. On the display when one
+// is set (`make bench` starts Xvfb), else on Qt's offscreen platform; the platform is printed.
 
 #include "bench/bench_page_floor.h"
 #include "bench/bench_timing.h"
@@ -26,6 +28,7 @@
 #include "platform/picture_decode.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -93,6 +96,8 @@ struct Figures {
     double before = 0;
     double repaint = 0;
     double beforeRepaint = 0;
+    double floorCpu = 0;
+    double oursCpu = 0;
 };
 
 Figures measure(const char* name, const Bytes& jpeg, int runs, Stage& stage, RescalingBox& oldBox) {
@@ -105,22 +110,28 @@ Figures measure(const char* name, const Bytes& jpeg, int runs, Stage& stage, Res
     std::vector<double> before;
     std::vector<double> repaint;
     std::vector<double> beforeRepaint;
+    std::vector<double> floorCpu;
+    std::vector<double> oursCpu;
     Bytes pageImageBytes;
     for (int run = 0; run < runs; ++run) {
         for (const bool to32Bits : {false, true}) {
-            (to32Bits ? floor : rgbFloor).push_back(timeMs([&] {
+            const zorvel::bench::WallAndCpu timed = zorvel::bench::timeWallAndCpu([&] {
                 const QImage scaled = zorvel::bench::decodeFloor(jpeg, to32Bits)
                                           .scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (scaled.isNull()) std::abort();
-            }));
+            });
+            (to32Bits ? floor : rgbFloor).push_back(timed.wallMs);
+            if (to32Bits) floorCpu.push_back(timed.cpuMs);
         }
         // A new picture each run: nothing of the run before is reused.
         stage.box->setPicture(QPixmap());
-        ours.push_back(timeMs([&] {
+        const zorvel::bench::WallAndCpu timed = zorvel::bench::timeWallAndCpu([&] {
             const Bytes bytes = zorvel::readPageImage(pageImageBytes, "page");
             stage.box->setPicture(zorvel::decodePicture(bytes));
             stage.box->repaint();
-        }));
+        });
+        ours.push_back(timed.wallMs);
+        oursCpu.push_back(timed.cpuMs);
         repaint.push_back(timeMs([&] { stage.box->repaint(); }));
         before.push_back(timeMs([&] {
             const Bytes bytes = zorvel::readPageImage(pageImageBytes, "page");
@@ -130,15 +141,18 @@ Figures measure(const char* name, const Bytes& jpeg, int runs, Stage& stage, Res
         }));
         beforeRepaint.push_back(timeMs([&] { oldBox.repaint(); }));
     }
-    Figures figures{median(rgbFloor), median(floor),   median(ours),
-                    median(before),   median(repaint), median(beforeRepaint)};
-    std::printf("%s (%zu KB), medians of %d runs:\n", name, jpeg.size() / 1024, runs);
+    Figures figures{median(rgbFloor), median(floor),         median(ours),     median(before),
+                    median(repaint),  median(beforeRepaint), median(floorCpu), median(oursCpu)};
+    std::printf("%s (%zu KB), platform %s, medians of %d runs:\n", name, jpeg.size() / 1024,
+                qPrintable(QGuiApplication::platformName()), runs);
     std::printf("  floor, RGB decode + Qt smooth scale               %6.2f ms\n", figures.rgbFloor);
     std::printf("  floor, 32-bit decode + Qt smooth scale            %6.2f ms\n", figures.floor);
     std::printf(
         "  ours: new page, read + decode + set + paint       %6.2f ms  = %.2f x floor (target <= %.1f)%s\n",
         figures.ours, figures.ours / figures.floor, kNewPageTarget,
         figures.ours <= kNewPageTarget * figures.floor ? "" : "  MISSED");
+    std::printf("  processor time (all threads): floor %6.2f ms, ours %6.2f ms  = %.2f x the floor's\n",
+                figures.floorCpu, figures.oursCpu, figures.oursCpu / figures.floorCpu);
     std::printf("  ours: repaint of the ready page                   %6.2f ms\n", figures.repaint);
     std::printf("  before: Qt reader + rescale in paint              %6.2f ms  = %.2f x floor\n",
                 figures.before, figures.before / figures.floor);

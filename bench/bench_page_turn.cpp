@@ -12,9 +12,10 @@
 // the learner has looked at a page for a moment). "not prepared": the prepared pictures are dropped
 // first, so the window thread decodes the page itself. Each figure is the click (the handler: sounds,
 // page image, regions) plus the event processing that paints the window. The real audio device plays
-// the page-turn sound (SDL's dummy driver unless SDL_AUDIODRIVER says otherwise). Without a display it
-// runs on Qt's offscreen platform. Each archive is unpacked and then given back, as the player gives back
-// the memory of the archive it carries once it is unpacked.
+// the page-turn sound (SDL's dummy driver unless SDL_AUDIODRIVER says otherwise). On the display when one
+// is set (`make bench` starts Xvfb), else on Qt's offscreen platform; the platform is printed. Each archive
+// is unpacked and then given back, as the player gives back the memory of the archive it carries once it is
+// unpacked.
 
 #include "bench/bench_archive.h"
 #include "bench/bench_page_floor.h"

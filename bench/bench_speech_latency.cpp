@@ -8,8 +8,9 @@
 //
 // Rows: espeak-ng's en-us; Flite's RMS voice (handed the text sentence by sentence, since Flite gives its
 // first chunk only after its front end has run over all it was given); and the voice in use after start-up,
-// the Chinese voice, whose English runs go to Flite's RMS voice. "Taken by the device" adds the wait for the
-// device's next callback, about half a buffer period (23 ms at 1024 frames) whatever the program does.
+// the Chinese voice, whose English runs go to Flite's RMS voice. "Taken by the device" is when the device
+// takes the first samples into its stream, what the user hears: it adds the wait for the device's next
+// callback, up to a buffer period (23 ms at 1024 frames), printed apart as "queued to taken".
 
 #include "bench/bench_speech.h"
 #include "bench/bench_stats.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
         }
         std::vector<double> queued;
         std::vector<double> taken;
+        std::vector<double> deviceWait;
         int missed = 0;
         for (int i = -3; i < runs; ++i) {
             voice->stop();
@@ -87,10 +89,12 @@ int main(int argc, char* argv[]) {
             if (i < 0) continue;
             queued.push_back(ms(*audio->lastSpeechQueued() - click));
             taken.push_back(ms(*audio->lastSpeechStart() - click));
+            deviceWait.push_back(ms(*audio->lastSpeechStart() - *audio->lastSpeechQueued()));
         }
         voice->stop();
         printSpread((row.label + ": first samples queued").c_str(), queued, kTarget);
-        printSpread((row.label + ": taken by the device").c_str(), taken);
+        printSpread((row.label + ": taken by the device (heard)").c_str(), taken);
+        printSpread((row.label + ": of it, queued to taken").c_str(), deviceWait);
         if (missed > 0) {
             std::printf("%s: %d clicks without speech within 5 s\n", row.label.c_str(), missed);
             status = 1;

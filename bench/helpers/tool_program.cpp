@@ -1,12 +1,10 @@
 // The authoring tool for bench_tool_startup: toolEntry itself, on the archive in the file named by
 // ZORVEL_BENCH_ARCHIVE (mapped read-only, as the embedded archive lies in the program file) or, without
-// it, on the archive the program carries. Writes its process id to ZORVEL_BENCH_PID_FILE first, so that the
-// driver can end it once it has become ready for input.
+// it, on the archive the program carries.
 
 #include "authoring/tool_entry.h"
 #include "common/page_archive.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 
@@ -32,12 +30,6 @@ std::span<const unsigned char> mapArchive(const char* path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (const char* pidFile = std::getenv("ZORVEL_BENCH_PID_FILE")) {
-        if (std::FILE* out = std::fopen(pidFile, "w")) {
-            std::fprintf(out, "%d\n", static_cast<int>(::getpid()));
-            std::fclose(out);
-        }
-    }
     std::span<const unsigned char> archive = zorvel::embeddedPageArchive();
     if (const char* file = std::getenv("ZORVEL_BENCH_ARCHIVE")) archive = mapArchive(file);
     return zorvel::toolEntry(argc, argv, archive);

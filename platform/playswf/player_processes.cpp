@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace zorvel::flash {
 
@@ -23,10 +23,23 @@ struct ProcessStat {
     pid_t session = 0;
 };
 
+// The text of a file under /proc by plain reads, empty when it cannot be read: the process may end
+// between the open and the read, which then fails with ESRCH (a file stream would throw from it).
+std::string readProcFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 std::optional<ProcessStat> readStat(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    if (!in) return std::nullopt;
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = readProcFile("/proc/" + std::to_string(pid) + "/stat");
+    if (stat.empty()) return std::nullopt;
     // The command name in parentheses may hold blanks and parentheses: the fields follow the last ')'.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) return std::nullopt;
