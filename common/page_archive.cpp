@@ -282,6 +282,43 @@ mode_t entryMode(const unz_file_info64& info) {
     return mode & ~static_cast<mode_t>(S_IWOTH);
 }
 
+// Plain deflated entries of a page image's size are inflated whole by libdeflate, in about half zlib's time;
+// stored, encrypted or huge ones go through minizip.
+bool inflatesWhole(const unz_file_info64& info) {
+    constexpr unsigned long kEncrypted = 0x01;
+    return info.compression_method == Z_DEFLATED && !(info.flag & kEncrypted) &&
+           info.compressed_size <= kMaxEntryInMemory && info.uncompressed_size <= kMaxEntryInMemory;
+}
+
+// Where the current entry's compressed bytes begin, once minizip has checked its local header.
+std::optional<ZPOS64_T> compressedStart(unzFile zip) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return std::nullopt;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip);
+    unzCloseCurrentFile(zip);
+    return start;
+}
+
+// The current entry's compressed bytes within the archive in memory.
+std::optional<std::span<const unsigned char>> compressedBytes(unzFile zip, const unz_file_info64& info,
+                                                              std::span<const unsigned char> archive) {
+    const std::optional<ZPOS64_T> start = compressedStart(zip);
+    const ZPOS64_T size = info.compressed_size;
+    if (!start || *start > archive.size() || size > archive.size() - *start) return std::nullopt;
+    return archive.subspan(static_cast<std::size_t>(*start), static_cast<std::size_t>(size));
+}
+
+// Inflates a whole entry into out; false unless it gives exactly the recorded length and CRC.
+bool inflateWhole(libdeflate_decompressor* inflater, std::span<const unsigned char> compressed,
+                  const unz_file_info64& info, Bytes& out) {
+    out.resize(static_cast<std::size_t>(info.uncompressed_size));
+    // Without a place for the length libdeflate takes only a stream of exactly the recorded length.
+    return libdeflate_deflate_decompress(inflater, compressed.data(), compressed.size(), out.data(),
+                                         out.size(), nullptr) == LIBDEFLATE_SUCCESS &&
+           libdeflate_crc32(0, out.data(), out.size()) == info.crc;
+}
+
 // One thread's reader of the entries: its own minizip handle (handles are not shared between threads) and
 // libdeflate, which inflates a whole deflated entry at once in about half zlib's time.
 class EntryReader {
@@ -303,35 +340,20 @@ class EntryReader {
     // entry is damaged or the file cannot be written.
     bool inflateInto(const unz_file_info64& info, detail::ReplacementFile& temp) {
         if (!temp.valid()) return false;
-        return inflatesWhole(info) ? inflateWhole(info, temp) : inflateInBlocks(info, temp);
+        return m_inflater && inflatesWhole(info) ? writeWhole(info, temp) : inflateInBlocks(info, temp);
     }
 
   private:
-    // Plain deflated entries of a page image's size; stored, encrypted or huge ones go through minizip.
-    bool inflatesWhole(const unz_file_info64& info) const {
-        constexpr unsigned long kEncrypted = 0x01;
-        return m_inflater && info.compression_method == Z_DEFLATED && !(info.flag & kEncrypted) &&
-               info.compressed_size <= kMaxEntryInMemory && info.uncompressed_size <= kMaxEntryInMemory;
-    }
-
-    // The entry's compressed bytes, after minizip has checked its local header.
-    std::optional<std::span<const unsigned char>> compressedBytes(const unz_file_info64& info) {
-        int method = 0;
-        int level = 0;
-        if (unzOpenCurrentFile2(zip(), &method, &level, 1) != UNZ_OK) return std::nullopt;
-        const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip());
-        unzCloseCurrentFile(zip());
-        const ZPOS64_T size = info.compressed_size;
-        if (m_source.bytes) {
-            const std::span<const unsigned char> bytes = *m_source.bytes;
-            if (start > bytes.size() || size > bytes.size() - start) return std::nullopt;
-            return bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
-        }
-        m_compressed.resize(static_cast<std::size_t>(size));
+    // The entry's compressed bytes: a view into the archive in memory, or read from the file.
+    std::optional<std::span<const unsigned char>> entryBytes(const unz_file_info64& info) {
+        if (m_source.bytes) return compressedBytes(zip(), info, *m_source.bytes);
+        const std::optional<ZPOS64_T> start = compressedStart(zip());
+        if (!start) return std::nullopt;
+        m_compressed.resize(static_cast<std::size_t>(info.compressed_size));
         std::size_t total = 0;
         while (total < m_compressed.size()) {
             const ssize_t got = ::pread(m_file.get(), m_compressed.data() + total,
-                                        m_compressed.size() - total, static_cast<off_t>(start + total));
+                                        m_compressed.size() - total, static_cast<off_t>(*start + total));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) return std::nullopt;
             total += static_cast<std::size_t>(got);
@@ -339,17 +361,10 @@ class EntryReader {
         return std::span<const unsigned char>(m_compressed);
     }
 
-    bool inflateWhole(const unz_file_info64& info, detail::ReplacementFile& temp) {
-        const std::optional<std::span<const unsigned char>> compressed = compressedBytes(info);
-        if (!compressed) return false;
-        m_inflated.resize(static_cast<std::size_t>(info.uncompressed_size));
-        // Without a place for the length libdeflate takes only a stream of exactly the recorded length.
-        if (libdeflate_deflate_decompress(m_inflater, compressed->data(), compressed->size(),
-                                          m_inflated.data(), m_inflated.size(),
-                                          nullptr) != LIBDEFLATE_SUCCESS ||
-            libdeflate_crc32(0, m_inflated.data(), m_inflated.size()) != info.crc)
-            return false;
-        return detail::writeAll(temp.fd(), m_inflated.data(), m_inflated.size());
+    bool writeWhole(const unz_file_info64& info, detail::ReplacementFile& temp) {
+        const std::optional<std::span<const unsigned char>> compressed = entryBytes(info);
+        return compressed && inflateWhole(m_inflater, *compressed, info, m_inflated) &&
+               detail::writeAll(temp.fd(), m_inflated.data(), m_inflated.size());
     }
 
     bool inflateInBlocks(const unz_file_info64& info, detail::ReplacementFile& temp) {
@@ -372,8 +387,8 @@ class EntryReader {
     detail::UniqueFd m_file;
     libdeflate_decompressor* m_inflater = nullptr;
     std::vector<unsigned char> m_block;
-    std::vector<unsigned char> m_compressed;
-    std::vector<unsigned char> m_inflated;
+    Bytes m_compressed;
+    Bytes m_inflated;
 };
 
 // Inflates the current entry into temp, the hidden twin of its target, and gives it the entry's time.
@@ -590,6 +605,14 @@ Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view 
     if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.uncompressed_size > kMaxEntryInMemory)
         return {};
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        inflatesWhole(info) ? libdeflate_alloc_decompressor() : nullptr, libdeflate_free_decompressor);
+    if (inflater) {
+        const std::optional<std::span<const unsigned char>> compressed =
+            compressedBytes(zip.get(), info, archive);
+        Bytes bytes;
+        return compressed && inflateWhole(inflater.get(), *compressed, info, bytes) ? bytes : Bytes{};
+    }
     Bytes bytes(static_cast<std::size_t>(info.uncompressed_size));
     OpenEntry open(zip.get());
     if (!open.isOpen()) return {};
