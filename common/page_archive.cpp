@@ -6,6 +6,7 @@
 #include "common/posix_file.h"
 #include "common/text.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -161,12 +165,33 @@ class OpenEntry {
     bool m_open = false;
 };
 
+constexpr std::array<unsigned char, 4> kLocalHeader{0x50, 0x4B, 0x03, 0x04};
+
 bool beginsWithLocalHeader(const std::filesystem::path& archive) {
     const detail::ReadableFile file = detail::openForReading(archive);
     if (!file.fd.valid()) return false;
     std::array<unsigned char, 4> head{};
     const ssize_t got = ::read(file.fd.get(), head.data(), head.size());
-    return got == 4 && head == std::array<unsigned char, 4>{0x50, 0x4B, 0x03, 0x04};
+    return got == 4 && head == kLocalHeader;
+}
+
+bool beginsWithLocalHeader(std::span<const unsigned char> archive) {
+    return archive.size() >= kLocalHeader.size() &&
+           std::equal(kLocalHeader.begin(), kLocalHeader.end(), archive.begin());
+}
+
+// Where the entries are read from: the archive file, or its bytes in memory while the file is being written.
+struct ArchiveSource {
+    std::filesystem::path path; // names the archive in the failure log
+    std::optional<std::span<const unsigned char>> bytes;
+    // Called before an entry is renamed over path itself, so that the entry, stored later, wins as it did
+    // when the file was written first.
+    std::function<void()> awaitPathWritten;
+};
+
+std::unique_ptr<Archive> openSource(const ArchiveSource& source) {
+    if (source.bytes) return std::make_unique<Archive>(*source.bytes);
+    return std::make_unique<Archive>(source.path);
 }
 
 // An entry name split into the folder levels below the target folder. Empty when the name is not
@@ -257,23 +282,118 @@ mode_t entryMode(const unz_file_info64& info) {
     return mode & ~static_cast<mode_t>(S_IWOTH);
 }
 
-// Inflates the current entry into temp, the hidden twin of its target, checks it against the entry's CRC
-// and length and gives it the entry's time. False when the entry is damaged or the file cannot be written.
-bool inflateEntry(unzFile zip, const unz_file_info64& info, detail::ReplacementFile& temp,
-                  std::vector<unsigned char>& buffer) {
-    OpenEntry entry(zip);
-    if (!entry.isOpen() || !temp.valid()) return false;
-    ZPOS64_T total = 0;
-    for (;;) {
-        const int got = unzReadCurrentFile(zip, buffer.data(), kBlockSize);
-        if (got < 0) return false;
-        if (got == 0) break;
-        if (!detail::writeAll(temp.fd(), buffer.data(), static_cast<std::size_t>(got))) return false;
-        total += static_cast<ZPOS64_T>(got);
-    }
-    // A stream that ends early passes minizip's CRC check, which only runs once every byte was read.
-    if (!entry.closeCheckingCrc() || total != info.uncompressed_size) return false;
+// Plain deflated entries of a page image's size are inflated whole by libdeflate, in about half zlib's time;
+// stored, encrypted or huge ones go through minizip.
+bool inflatesWhole(const unz_file_info64& info) {
+    constexpr unsigned long kEncrypted = 0x01;
+    return info.compression_method == Z_DEFLATED && !(info.flag & kEncrypted) &&
+           info.compressed_size <= kMaxEntryInMemory && info.uncompressed_size <= kMaxEntryInMemory;
+}
 
+// Where the current entry's compressed bytes begin, once minizip has checked its local header.
+std::optional<ZPOS64_T> compressedStart(unzFile zip) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return std::nullopt;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip);
+    unzCloseCurrentFile(zip);
+    return start;
+}
+
+// The current entry's compressed bytes within the archive in memory.
+std::optional<std::span<const unsigned char>> compressedBytes(unzFile zip, const unz_file_info64& info,
+                                                              std::span<const unsigned char> archive) {
+    const std::optional<ZPOS64_T> start = compressedStart(zip);
+    const ZPOS64_T size = info.compressed_size;
+    if (!start || *start > archive.size() || size > archive.size() - *start) return std::nullopt;
+    return archive.subspan(static_cast<std::size_t>(*start), static_cast<std::size_t>(size));
+}
+
+// Inflates a whole entry into out; false unless it gives exactly the recorded length and CRC.
+bool inflateWhole(libdeflate_decompressor* inflater, std::span<const unsigned char> compressed,
+                  const unz_file_info64& info, Bytes& out) {
+    out.resize(static_cast<std::size_t>(info.uncompressed_size));
+    // Without a place for the length libdeflate takes only a stream of exactly the recorded length.
+    return libdeflate_deflate_decompress(inflater, compressed.data(), compressed.size(), out.data(),
+                                         out.size(), nullptr) == LIBDEFLATE_SUCCESS &&
+           libdeflate_crc32(0, out.data(), out.size()) == info.crc;
+}
+
+// One thread's reader of the entries: its own minizip handle (handles are not shared between threads) and
+// libdeflate, which inflates a whole deflated entry at once in about half zlib's time.
+class EntryReader {
+  public:
+    explicit EntryReader(const ArchiveSource& source)
+        : m_source(source), m_zip(openSource(source)), m_inflater(libdeflate_alloc_decompressor()),
+          m_block(kBlockSize) {
+        if (!source.bytes) m_file = detail::openForReading(source.path).fd;
+    }
+    ~EntryReader() {
+        if (m_inflater) libdeflate_free_decompressor(m_inflater);
+    }
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+
+    unzFile zip() const { return m_zip->get(); }
+
+    // Inflates the current entry into temp, checks it against the entry's CRC and length. False when the
+    // entry is damaged or the file cannot be written.
+    bool inflateInto(const unz_file_info64& info, detail::ReplacementFile& temp) {
+        if (!temp.valid()) return false;
+        return m_inflater && inflatesWhole(info) ? writeWhole(info, temp) : inflateInBlocks(info, temp);
+    }
+
+  private:
+    // The entry's compressed bytes: a view into the archive in memory, or read from the file.
+    std::optional<std::span<const unsigned char>> entryBytes(const unz_file_info64& info) {
+        if (m_source.bytes) return compressedBytes(zip(), info, *m_source.bytes);
+        const std::optional<ZPOS64_T> start = compressedStart(zip());
+        if (!start) return std::nullopt;
+        m_compressed.resize(static_cast<std::size_t>(info.compressed_size));
+        std::size_t total = 0;
+        while (total < m_compressed.size()) {
+            const ssize_t got = ::pread(m_file.get(), m_compressed.data() + total,
+                                        m_compressed.size() - total, static_cast<off_t>(*start + total));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return std::nullopt;
+            total += static_cast<std::size_t>(got);
+        }
+        return std::span<const unsigned char>(m_compressed);
+    }
+
+    bool writeWhole(const unz_file_info64& info, detail::ReplacementFile& temp) {
+        const std::optional<std::span<const unsigned char>> compressed = entryBytes(info);
+        return compressed && inflateWhole(m_inflater, *compressed, info, m_inflated) &&
+               detail::writeAll(temp.fd(), m_inflated.data(), m_inflated.size());
+    }
+
+    bool inflateInBlocks(const unz_file_info64& info, detail::ReplacementFile& temp) {
+        OpenEntry entry(zip());
+        if (!entry.isOpen()) return false;
+        ZPOS64_T total = 0;
+        for (;;) {
+            const int got = unzReadCurrentFile(zip(), m_block.data(), kBlockSize);
+            if (got < 0) return false;
+            if (got == 0) break;
+            if (!detail::writeAll(temp.fd(), m_block.data(), static_cast<std::size_t>(got))) return false;
+            total += static_cast<ZPOS64_T>(got);
+        }
+        // A stream that ends early passes minizip's CRC check, which only runs once every byte was read.
+        return entry.closeCheckingCrc() && total == info.uncompressed_size;
+    }
+
+    const ArchiveSource& m_source;
+    std::unique_ptr<Archive> m_zip;
+    detail::UniqueFd m_file;
+    libdeflate_decompressor* m_inflater = nullptr;
+    std::vector<unsigned char> m_block;
+    Bytes m_compressed;
+    Bytes m_inflated;
+};
+
+// Inflates the current entry into temp, the hidden twin of its target, and gives it the entry's time.
+bool inflateEntry(EntryReader& reader, const unz_file_info64& info, detail::ReplacementFile& temp) {
+    if (!reader.inflateInto(info, temp)) return false;
     const timespec modified = entryTime(info.tmu_date);
     const std::array<timespec, 2> times{modified, modified};
     ::futimens(temp.fd(), times.data());
@@ -299,8 +419,7 @@ struct FileJob {
 // Writes the jobs in their order, each inflated by one of up to `workers` threads; the calling thread takes
 // part. Files are committed strictly in order, and none after the first that fails, so the folder goes
 // through the same states as with one thread. Gives the first job that failed, jobs.size() when none did.
-std::size_t writeFiles(const std::filesystem::path& archive, const std::vector<FileJob>& jobs,
-                       unsigned workers) {
+std::size_t writeFiles(const ArchiveSource& source, const std::vector<FileJob>& jobs, unsigned workers) {
     std::mutex mutex;
     std::condition_variable turn;
     std::size_t nextToCommit = 0;
@@ -308,8 +427,7 @@ std::size_t writeFiles(const std::filesystem::path& archive, const std::vector<F
     std::atomic<std::size_t> nextToClaim{0};
 
     auto work = [&] {
-        Archive zip(archive); // minizip handles are not shared between threads
-        std::vector<unsigned char> buffer(kBlockSize);
+        EntryReader reader(source);
         for (;;) {
             const std::size_t i = nextToClaim.fetch_add(1);
             if (i >= jobs.size()) return;
@@ -321,12 +439,14 @@ std::size_t writeFiles(const std::filesystem::path& archive, const std::vector<F
             }
             std::optional<detail::ReplacementFile> temp;
             bool ok = false;
-            if (!skip && zip.get() && unzGoToFilePos64(zip.get(), &job.position) == UNZ_OK) {
+            if (!skip && reader.zip() && unzGoToFilePos64(reader.zip(), &job.position) == UNZ_OK) {
                 temp.emplace(job.target, entryMode(job.info));
-                ok = inflateEntry(zip.get(), job.info, *temp, buffer);
+                ok = inflateEntry(reader, job.info, *temp);
             }
             std::unique_lock lock(mutex);
             turn.wait(lock, [&] { return nextToCommit == i; });
+            if (ok && failedAt > i && source.awaitPathWritten && job.target == source.path)
+                source.awaitPathWritten();
             if (failedAt > i && !(ok && commitEntry(job.target, *temp))) failedAt = i;
             ++nextToCommit;
             lock.unlock();
@@ -358,25 +478,23 @@ bool currentEntry(unzFile zip, unz_file_info64& info, std::string& name) {
                                                    nullptr, 0, nullptr, 0) == UNZ_OK;
 }
 
-} // namespace
-
-UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                         unsigned workers) {
+UnzipResult unzipFrom(const ArchiveSource& source, const std::filesystem::path& folder, unsigned workers) {
     const auto failed = [&](std::string_view why) {
-        logFailure(FailureArea::Unpack, "unpacking " + archive.string() + " into " + folder.string() +
+        logFailure(FailureArea::Unpack, "unpacking " + source.path.string() + " into " + folder.string() +
                                             " stopped: " + std::string(why));
         return UnzipResult::Failed;
     };
     std::error_code error;
-    if (!std::filesystem::exists(archive, error)) return UnzipResult::Missing;
     if (!std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);
         if (error) return failed("the folder cannot be made: " + error.message());
         if (!std::filesystem::is_directory(folder, error)) return failed("the folder cannot be made");
     }
-    if (!beginsWithLocalHeader(archive)) return failed("not a ZIP archive");
+    if (!(source.bytes ? beginsWithLocalHeader(*source.bytes) : beginsWithLocalHeader(source.path)))
+        return failed("not a ZIP archive");
 
-    Archive zip(archive);
+    const std::unique_ptr<Archive> archive = openSource(source);
+    Archive& zip = *archive;
     if (!zip.get()) return failed("the archive cannot be opened");
 
     // The entries are looked at in stored order first: folders are made and the file entries listed up to
@@ -417,21 +535,51 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
     if (listingStop.empty() && step != UNZ_END_OF_LIST_OF_FILE)
         listingStop = "the list of entries is damaged";
     // Of the two, the failed file comes first in stored order: the listing stopped after every listed job.
-    const std::size_t failedJob = writeFiles(archive, jobs, workers);
+    const std::size_t failedJob = writeFiles(source, jobs, workers);
     if (failedJob < jobs.size())
         return failed(jobs[failedJob].target.string() + " is damaged or cannot be written");
     if (!listingStop.empty()) return failed(listingStop);
     return UnzipResult::Done;
 }
 
+} // namespace
+
+UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                         unsigned workers) {
+    std::error_code error;
+    if (!std::filesystem::exists(archive, error)) return UnzipResult::Missing;
+    return unzipFrom(ArchiveSource{archive, std::nullopt, {}}, folder, workers);
+}
+
 void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned workers) {
-    // Without a book_pic folder the write fails and the unzip finds no archive, so nothing is created.
     const std::filesystem::path archive = contentPath("\\book_pic\\allpic.zip");
-    if (!writeWholeFile(archive, archiveBytes)) {
-        logFailure(FailureArea::Unpack, "cannot write the page archive to " + archive.string() + ": " +
-                                            std::error_code(errno, std::generic_category()).message());
+    const std::filesystem::path folder = contentPath("\\book_pic\\");
+    std::promise<void> written;
+    const std::shared_future<void> writtenFuture = written.get_future().share();
+    const auto write = [&] {
+        if (!writeWholeFile(archive, archiveBytes)) {
+            logFailure(FailureArea::Unpack, "cannot write the page archive to " + archive.string() + ": " +
+                                                std::error_code(errno, std::generic_category()).message());
+        }
+        written.set_value();
+    };
+    // Without a book_pic folder the write fails and nothing is created.
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        write();
+        return;
     }
-    unzipArchive(archive, contentPath("\\book_pic\\"), workers);
+    // The file is written on its own thread while the entries are inflated from the same bytes; reading them
+    // back from the file would only wait for the write.
+    std::thread writer;
+    try {
+        writer = std::thread(write);
+    } catch (const std::system_error&) {
+        write(); // no thread to spare: written first, as a single thread would
+    }
+    unzipFrom(ArchiveSource{archive, archiveBytes, [&writtenFuture] { writtenFuture.wait(); }}, folder,
+              workers);
+    if (writer.joinable()) writer.join();
 }
 
 Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view fileName) {
@@ -457,6 +605,14 @@ Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view 
     if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.uncompressed_size > kMaxEntryInMemory)
         return {};
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        inflatesWhole(info) ? libdeflate_alloc_decompressor() : nullptr, libdeflate_free_decompressor);
+    if (inflater) {
+        const std::optional<std::span<const unsigned char>> compressed =
+            compressedBytes(zip.get(), info, archive);
+        Bytes bytes;
+        return compressed && inflateWhole(inflater.get(), *compressed, info, bytes) ? bytes : Bytes{};
+    }
     Bytes bytes(static_cast<std::size_t>(info.uncompressed_size));
     OpenEntry open(zip.get());
     if (!open.isOpen()) return {};

@@ -10,8 +10,8 @@ namespace zorvel {
 
 enum class UnzipResult { Done = 0, Missing = 1, Failed = 2 };
 
-// Unzips archive into folder (created with its parents when missing): entries in stored order, inflated
-// bytes written in 16 KiB blocks to a hidden file beside the target that is then renamed over it, so a
+// Unzips archive into folder (created with its parents when missing): entries in stored order, each
+// inflated whole and checked, then written to a hidden file beside the target that is renamed over it, so a
 // concurrent reader sees the old image, none, or the whole new one. Modification times (local time) and
 // attributes are kept: DOS read-only removes the write bits, a Unix mode gives its permission bits; the
 // process umask applies and no file is ever writable by others. Every file entry becomes a regular file
@@ -30,9 +30,10 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
 
 inline constexpr unsigned kMaxUnpackWorkers = 8;
 
-// Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips it into "\book_pic\".
-// Reports nothing to the caller: a missing folder or a damaged archive leaves what could be written, and
-// the failure log gets the reason.
+// Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips them into "\book_pic\" as
+// unzipArchive would that file: the entries are inflated from the bytes in memory while another thread
+// writes the file; it returns once both are done. Reports nothing to the caller: a missing folder or a
+// damaged archive leaves what could be written, and the failure log gets the reason.
 // Callers hold lockPageFolder() (common/page_folder.h) from before the call until it returns, so that the
 // player's clean-up never deletes while the images are being written.
 void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned workers = 1);

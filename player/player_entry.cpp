@@ -25,7 +25,9 @@ int playerEntry(int& argc, char** argv) {
             const auto startUnpack = [&unpack] {
                 auto lock = std::make_shared<PageFolderLock>(lockPageFolder());
                 unpack.start([lock] {
-                    unpackPageArchive(embeddedPageArchive());
+                    // Two threads inflate while a third writes allpic.zip: about the time of writing the
+                    // images alone, and the splash leaves the other cores to the start-up.
+                    unpackPageArchive(embeddedPageArchive(), 2);
                     lock->release();
                     releaseEmbeddedPageArchive();
                 });

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config make clang-format
-  zlib1g-dev libminizip-dev
+  zlib1g-dev libminizip-dev libdeflate-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
   libsqlcipher-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev

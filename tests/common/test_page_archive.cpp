@@ -373,6 +373,44 @@ TEST_F(PageArchiveUnpack, unpackPageArchive_unpacksIntoBookPicAndKeepsArchive) {
     EXPECT_EQ(fileBytes(m_run / "book_pic" / "20.jpg"), textBytes("replaced"));
 }
 
+// The entries are read from the bytes in memory while allpic.zip is written: the folder ends as when they
+// are read back from the written file.
+TEST_F(PageArchiveUnpack, unpackPageArchive_fromMemory_writesWhatTheFileUnzipWrites) {
+    ZipEntry stored = fileEntry("stored.jpg", randomBytes(30000, 12));
+    stored.method = 0;
+    std::vector<ZipEntry> entries = {
+        fileEntry("20.jpg", randomBytes(150000, 13)),
+        fileEntry("22.jpg", textBytes(std::string(80000, 'p') + "page")),
+        stored,
+        fileEntry("empty.jpg", {}),
+        fileEntry("sub/24.jpg", randomBytes(9000, 14)),
+        fileEntry("../escaped.jpg", textBytes("outside")),
+        fileEntry("allpic.zip", textBytes("an entry of that name, stored later"))};
+    for (int i = 0; i < 12; ++i)
+        entries.push_back(
+            fileEntry(std::to_string(30 + 2 * i) + ".jpg", randomBytes(20000 + 7000 * i, 20 + i)));
+    const Bytes bytes = archiveBytes(entries);
+    const std::filesystem::path expected = m_temp.path() / "from file";
+    const std::filesystem::path zip = m_temp.path() / "from file.zip";
+    putFile(zip, bytes);
+    ASSERT_EQ(unzipArchive(zip, expected), UnzipResult::Done);
+
+    for (const unsigned workers : {1u, 6u}) {
+        SCOPED_TRACE(workers);
+        std::filesystem::remove_all(m_run / "book_pic");
+        std::filesystem::create_directories(m_run / "book_pic");
+        testing::CapturedFailures captured;
+        unpackPageArchive(bytes, workers);
+        EXPECT_TRUE(captured.take().empty());
+        ASSERT_EQ(filesBelow(m_run / "book_pic"), filesBelow(expected));
+        for (const std::string& name : filesBelow(expected))
+            EXPECT_EQ(fileBytes(m_run / "book_pic" / name), fileBytes(expected / name)) << name;
+        EXPECT_EQ(fileBytes(m_run / "book_pic" / "allpic.zip"),
+                  textBytes("an entry of that name, stored later"));
+        EXPECT_FALSE(std::filesystem::exists(m_run / "escaped.jpg"));
+    }
+}
+
 TEST_F(PageArchiveUnpack, unpackPageArchive_missingBookPic_createsNothing) {
     std::filesystem::remove_all(m_run / "book_pic");
     unpackPageArchive(archiveBytes({fileEntry("20.jpg", textBytes("twenty"))}));
@@ -397,9 +435,15 @@ TEST_F(PageArchiveUnpack, unpackPageArchive_failures_leaveOneLineEachWithTheReas
         Bytes bytes;
         const char* reason; // empty: no line
     };
+    Bytes damaged = good;
+    const std::size_t data = entryDataOffset(damaged, "20.jpg");
+    ASSERT_NE(data, 0u);
+    for (std::size_t i = 0; i < 4; ++i)
+        damaged[data + 20 + i] ^= 0x5A;
     const std::vector<Case> cases = {
         {"no book_pic folder", false, good, "cannot write the page archive"},
         {"not an archive", true, textBytes("this is no archive"), "not a ZIP archive"},
+        {"a damaged entry", true, damaged, "20.jpg is damaged"},
         {"a good archive", true, good, ""},
     };
     for (const Case& c : cases) {
