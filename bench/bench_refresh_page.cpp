@@ -7,7 +7,7 @@
 // Target: refreshPage at most 1.2 x the floor (medians), the floor being libjpeg-turbo decoding the page's
 // JPEG at full size plus Qt's smooth scale to the page box's client area (990 x 671).
 //
-//   bench_refresh_page [--runs N]
+//   [ZORVEL_BENCH_ROWS=rows] bench_refresh_page [--runs N]
 //
 // On a copy of the demo content whose page 40 holds 20 rows; once with the demo's page 40 and once with a
 // photo-like page of about 400 KB as its image. Without a display it runs on Qt's offscreen platform.
@@ -51,7 +51,12 @@ using zorvel::bench::timeMs;
 
 constexpr double kTarget = 1.2; // x floor
 constexpr int kPage = 40;
-constexpr int kRows = 20;
+// ZORVEL_BENCH_ROWS sets how many rows the page holds, for the growth with the list's length.
+int rowCount() {
+    const char* rows = std::getenv("ZORVEL_BENCH_ROWS");
+    return rows && std::atoi(rows) > 0 ? std::atoi(rows) : 20;
+}
+const int kRows = rowCount();
 
 bool measure(const char* name, const Bytes& jpeg, int runs, zorvel::AuthoringWindow& window) {
     using namespace zorvel::authoring_controls;
