@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -232,14 +234,18 @@ class CNumberLocale {
     locale_t m_previous = static_cast<locale_t>(nullptr);
 };
 
-Text formatted(const char* format, double value) {
-    const CNumberLocale numbers;
+// printf's "%.<precision>f" in the C locale. std::to_chars gives the same digits without switching the
+// locale, which cost more than the formatting itself when a page's thousands of fields are read.
+Text fixedText(double value, int precision) {
     char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, format, value);
+    const std::to_chars_result result =
+        std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, precision);
+    if (result.ec == std::errc()) return Text(buffer, result.ptr);
+    const CNumberLocale numbers;
+    const int n = std::snprintf(nullptr, 0, "%.*f", precision, value);
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < sizeof buffer) return Text(buffer, static_cast<std::size_t>(n));
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), format, value);
+    std::snprintf(big.data(), big.size(), "%.*f", precision, value);
     big.resize(static_cast<std::size_t>(n));
     return big;
 }
@@ -408,6 +414,7 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
 void RecordSet::close() {
     m_open = false;
     m_columnNames.clear();
+    m_columnLookups.clear();
     m_declaredTypes.clear();
     m_rows.clear();
     m_current = 0;
@@ -433,11 +440,20 @@ void RecordSet::moveNext() {
 // Field names are compared without regard to ASCII case, as the product's record sets do.
 int RecordSet::columnIndex(std::string_view column) const {
     if (atEnd()) return -1;
-    const std::string wanted = lowerAscii(gbkToUtf8(column));
-    for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
-        if (m_columnNames[i] == wanted) return static_cast<int>(i);
+    // Every row is read by the same few names: each is converted and looked up once per open.
+    for (const auto& [name, index] : m_columnLookups) {
+        if (name == column) return index;
     }
-    return -1;
+    const std::string wanted = lowerAscii(gbkToUtf8(column));
+    int found = -1;
+    for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
+        if (m_columnNames[i] == wanted) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    m_columnLookups.emplace_back(Text(column), found);
+    return found;
 }
 
 // By the declared type of the column and the class of the stored value:
@@ -480,16 +496,15 @@ Text RecordSet::readFieldText(std::string_view column) const {
         if (field.storage == SQLITE_FLOAT) {
             if (std::trunc(field.real) == field.real && std::fabs(field.real) < 9.2e18)
                 return intToText(static_cast<long long>(field.real));
-            return formatted("%.8f", field.real);
+            return fixedText(field.real, 8);
         }
         return utf8ToGbk(field.text);
     case ColumnKind::Single:
     case ColumnKind::Double: {
         if (!number) number = parseNumber(field.text);
         if (!number) return utf8ToGbk(field.text);
-        if (kind == ColumnKind::Single)
-            return formatted("%.4f", static_cast<double>(static_cast<float>(*number)));
-        return formatted("%.8f", *number);
+        if (kind == ColumnKind::Single) return fixedText(static_cast<double>(static_cast<float>(*number)), 4);
+        return fixedText(*number, 8);
     }
     case ColumnKind::Binary:
         return "[BLOB]";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -88,8 +89,9 @@ class RecordSet {
 
     Connection* m_connection = nullptr;
     bool m_open = false;
-    std::vector<std::string> m_columnNames;   // UTF-8, ASCII letters lowered
-    std::vector<std::string> m_declaredTypes; // upper case, "" for expressions
+    std::vector<std::string> m_columnNames;                    // UTF-8, ASCII letters lowered
+    mutable std::vector<std::pair<Text, int>> m_columnLookups; // names as asked (GBK), index or -1
+    std::vector<std::string> m_declaredTypes;                  // upper case, "" for expressions
     std::vector<std::vector<Field>> m_rows;
     std::size_t m_current = 0;
 };

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -627,6 +629,18 @@ Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view 
     unsigned char extra = 0;
     if (unzReadCurrentFile(zip.get(), &extra, 1) != 0 || !open.closeCheckingCrc()) return {};
     return bytes;
+}
+
+void releaseMappedArchive(std::span<const unsigned char> archive) {
+    if (archive.empty()) return;
+    // Whole pages inside the archive only: the pages at its two ends may hold other data. The mapping is
+    // never written, so dropping its pages loses nothing.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(archive.data());
+    const std::uintptr_t end = begin + archive.size();
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = end / page * page;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 } // namespace zorvel

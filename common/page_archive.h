@@ -44,11 +44,16 @@ void unpackPageArchive(std::span<const unsigned char> archiveBytes, unsigned wor
 // the entry's data is damaged (its CRC or length does not match). The archive is only read.
 Bytes readArchiveEntry(std::span<const unsigned char> archive, std::string_view fileName);
 
+// Gives back the memory that reading archive made resident. Only for bytes that lie in a read-only mapping
+// of a file (the program file, or a file mapped PROT_READ): they stay valid and are read from the file
+// again when next used. Any other memory would lose its contents.
+void releaseMappedArchive(std::span<const unsigned char> archive);
+
 // The page archive carried inside the program (an empty span in programs built without one).
 std::span<const unsigned char> embeddedPageArchive();
 
-// Gives back the memory that reading the carried archive made resident (once it has been unpacked). The
-// bytes stay valid: they lie read-only in the program file and are read from it again when next used.
+// releaseMappedArchive for the carried archive, once it has been unpacked: it lies read-only in the
+// program file.
 void releaseEmbeddedPageArchive();
 
 } // namespace zorvel

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/list_controls.h"
 #include "platform/picture_box.h"
 #include "platform/picture_decode.h"
 #include "platform/picture_file.h"
@@ -221,6 +222,7 @@ QWidget* Form::create(const ControlSpec& spec) {
         list->header()->setSectionsMovable(false);
         list->header()->setStretchLastSection(false);
         list->header()->setMinimumSectionSize(0); // a column of width 0 is hidden
+        paintListLinesBlackOnWhite(list);
         if (spec.look.background >= 0) {
             // The area below the last line; the lines themselves are black on white.
             QPalette palette = list->palette();

@@ -4,11 +4,31 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QList>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace zorvel {
+
+namespace {
+
+// One delegate for the whole list instead of a brush in every cell: with thousands of lines the brushes
+// were most of the cost of filling the list. It gives the cells what those brushes gave.
+class BlackOnWhiteLines : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = QBrush(Qt::white);
+        option->palette.setBrush(QPalette::Text, QBrush(Qt::black));
+    }
+};
+
+} // namespace
 
 Text currentItemText(const QComboBox* combo) {
     if (!combo || combo->currentIndex() < 0) return {};
@@ -46,12 +66,30 @@ int listLineCount(const QTreeWidget* list) {
 
 int appendListLine(QTreeWidget* list) {
     if (!list) return -1;
-    auto* item = new QTreeWidgetItem(list);
-    for (int column = 0; column < list->columnCount(); ++column) {
-        item->setBackground(column, Qt::white);
-        item->setForeground(column, Qt::black);
+    list->addTopLevelItem(new QTreeWidgetItem());
+    return list->topLevelItemCount() - 1;
+}
+
+void appendListLines(QTreeWidget* list, std::span<const Text> texts) {
+    if (!list || list->columnCount() <= 0) return;
+    const std::size_t columns = static_cast<std::size_t>(list->columnCount());
+    // Filled before the list holds them, so that no cell raises a change of its own; the list takes them
+    // in one insertion.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(texts.size() / columns));
+    for (std::size_t first = 0; first + columns <= texts.size(); first += columns) {
+        auto* item = new QTreeWidgetItem();
+        for (std::size_t column = 0; column < columns; ++column) {
+            const Text& text = texts[first + column];
+            if (!text.empty()) item->setText(static_cast<int>(column), toQString(text));
+        }
+        items.append(item);
     }
-    return list->indexOfTopLevelItem(item);
+    list->addTopLevelItems(items);
+}
+
+void paintListLinesBlackOnWhite(QTreeWidget* list) {
+    if (list) list->setItemDelegate(new BlackOnWhiteLines(list));
 }
 
 void setListText(QTreeWidget* list, int line, int column, const Text& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Drop-down lists and report-style list views of the forms. Texts are GBK; lines, columns and items
-// count from 0.
+// count from 0. The lines of a list view are black on white whatever its background colour, which shows
+// only below the last line.
 
 #include "common/text.h"
 
@@ -26,8 +27,14 @@ struct ListColumn {
 void setListColumns(QTreeWidget* list, std::span<const ListColumn> columns);
 
 int listLineCount(const QTreeWidget* list);
-// Appends an empty line (black on white) and gives its number.
+// Appends an empty line and gives its number.
 int appendListLine(QTreeWidget* list);
+// Appends texts.size() / columns lines at once, as many appendListLine and setListText would: texts holds
+// the texts of each line in turn, one per column, columns being the list's column count; an empty text
+// leaves its cell empty. A last incomplete line is not appended.
+void appendListLines(QTreeWidget* list, std::span<const Text> texts);
+// Paints the lines of list black on white; the form sets it on every list view it builds.
+void paintListLinesBlackOnWhite(QTreeWidget* list);
 void setListText(QTreeWidget* list, int line, int column, const Text& text);
 // Empty for a line or column that does not exist.
 Text listText(const QTreeWidget* list, int line, int column);

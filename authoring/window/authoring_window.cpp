@@ -23,7 +23,10 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace zorvel {
 
@@ -136,19 +139,22 @@ void refillRegionList(AuthoringWindow& window) {
     RecordSet& records = window.recordSet();
     static_cast<void>(openPageRegions(records, currentPage(window), RegionOrder::AsStored));
     const int count = records.recordCount();
+    const std::size_t columns = regionListColumns().size();
+    std::vector<Text> texts(static_cast<std::size_t>(std::max(count, 0)) * columns);
     for (int i = 0; i < count; ++i) {
-        const RegionRow row = readRegionRow(records);
-        const int line = appendListLine(list);
-        setListText(list, line, kListId, row.idText);
-        setListText(list, line, kListPage, row.page);
-        setListText(list, line, kListEnglish, row.english);
-        setListText(list, line, kListChinese, row.chinese);
-        setListText(list, line, kListX1, row.x1Text);
-        setListText(list, line, kListY1, row.y1Text);
-        setListText(list, line, kListX2, row.X2);
-        setListText(list, line, kListY2, row.Y2);
+        RegionRow row = readRegionRow(records);
+        Text* line = texts.data() + static_cast<std::size_t>(i) * columns;
+        line[kListId] = std::move(row.idText);
+        line[kListPage] = std::move(row.page);
+        line[kListEnglish] = std::move(row.english);
+        line[kListChinese] = std::move(row.chinese);
+        line[kListX1] = std::move(row.x1Text);
+        line[kListY1] = std::move(row.y1Text);
+        line[kListX2] = std::move(row.X2);
+        line[kListY2] = std::move(row.Y2);
         records.moveNext();
     }
+    appendListLines(list, texts);
     records.close();
 }
 

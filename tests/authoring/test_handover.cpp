@@ -34,6 +34,9 @@ TEST_F(HandOver, cleanUpRightAfterTheUnpack_everyPageStillDisplays) {
         cleaned = cleanPageFolder(folder);
     });
     startWindow(embeddedPageArchive());
+    // As the tool's entry does once the window is open: the archive's pages are given back and come back
+    // from the program file when a page is read from it.
+    releaseMappedArchive(embeddedPageArchive());
     giveUp = true;
     cleanUp.join();
     EXPECT_TRUE(cleaned.lockWasHeld);
@@ -46,6 +49,7 @@ TEST_F(HandOver, cleanUpRightAfterTheUnpack_everyPageStillDisplays) {
         EXPECT_TRUE(hasPicture(control(图片框_底图)));
         EXPECT_FALSE(m_globals.pageImageBytes.empty());
     }
+    EXPECT_EQ(m_globals.pageImageBytes, readArchiveEntry(embeddedPageArchive(), "70.jpg"));
 }
 
 } // namespace

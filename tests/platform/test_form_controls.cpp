@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +24,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace zorvel;
 
@@ -140,6 +143,43 @@ TEST_F(FormControls, listView_linesColumnsAndQuietRemoval) {
     clearList(list);
     EXPECT_EQ(listLineCount(list), 0);
     EXPECT_EQ(selections.count(), 1);
+}
+
+// Lines appended at once read as lines appended one by one, and every line is black on white while the
+// area below the last one keeps the list's background.
+TEST_F(FormControls, listView_linesAppendedAtOnce_sameTextsAndLook) {
+    auto* list = m_form.get<QTreeWidget>(kList);
+    const ListColumn columns[] = {{"ID", 40}, {"隐藏", 0}, {"英文", 120}};
+    setListColumns(list, columns);
+    appendListLine(list);
+    const Text texts[] = {"7", "", gbk("它’s"), "8", "x", "", "9", "incomplete"};
+    QSignalSpy insertions(list->model(), &QAbstractItemModel::rowsInserted);
+    appendListLines(list, texts);
+    EXPECT_EQ(insertions.count(), 1);
+    ASSERT_EQ(listLineCount(list), 3); // the incomplete third line is left out
+    EXPECT_EQ(listText(list, 0, 0), "");
+    EXPECT_EQ(listText(list, 1, 0), "7");
+    EXPECT_EQ(listText(list, 1, 1), "");
+    EXPECT_EQ(listText(list, 1, 2), gbk("它’s"));
+    EXPECT_EQ(listText(list, 2, 1), "x");
+    appendListLines(nullptr, texts);
+    appendListLines(list, {});
+    EXPECT_EQ(listLineCount(list), 3);
+
+    QCoreApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect line = list->visualItemRect(list->topLevelItem(1));
+    ASSERT_TRUE(line.isValid());
+    // Right of the text of the third column, and below the last line.
+    EXPECT_EQ(QColor(image.pixel(line.right() - 2, line.center().y())), QColor(Qt::white));
+    const QRect last = list->visualItemRect(list->topLevelItem(2));
+    ASSERT_LT(last.bottom() + 4, image.height());
+    EXPECT_EQ(QColor(image.pixel(5, last.bottom() + 4)), QColor(128, 128, 255));
+    int darkest = 255;
+    for (int x = line.left(); x < line.left() + 30; ++x)
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    EXPECT_LT(darkest, 80); // the "7", antialiased
 }
 
 TEST_F(FormControls, dropDown_selectsTheFirstItemBeginningWithTheText_withoutRegardToCase_raisingNoPick) {
