@@ -105,6 +105,9 @@ struct PlayerGlobals : PracticeState {
     PageRegionList pageRegions; // ID ascending
     RegionControls translationLabels;
     RegionControls regionMarkers;
+    // Every label and marker made so far, in the order made; the lists above are their first n.
+    RegionControls labelPool;
+    RegionControls markerPool;
 
     // Click-to-read.
     int chineseHintOn = 0;

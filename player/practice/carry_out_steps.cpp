@@ -124,7 +124,7 @@ void carryOutStep(PlayerWindow& window, const practice::Step& step) {
         hideTranslations(window);
         break;
     case StepKind::LoadPageRegions:
-        reloadPageRegions(window);
+        loadPageRegions(window);
         break;
     case StepKind::ResetAnimationList:
         resetAnimationList(window);

@@ -48,7 +48,7 @@ enum class StepKind : int {
     PresentItem = 50,        // value: k, presentItem(k) of click-to-read
     HideUnitTestTabs = 51,   // hideUnitTestTabs
     HideTranslations = 52,   // hideTranslations
-    LoadPageRegions = 53,    // reloadPageRegions: loadPageRegions for currentPage, cheap when it is loaded
+    LoadPageRegions = 53,    // loadPageRegions
     BuildDrill = 54,         // buildDrillItems over pageRegions, its result stored and its steps run
     ResetAnimationList = 55, // resetAnimationList
     ReadMarkImageGroup = 56, // markImageGroup := the bytes of "\gif\正误图片组.eil" (none when missing)

@@ -48,37 +48,46 @@ PageRegionList readPageRegions(PlayerWindow& window) {
     return read;
 }
 
-// Every region has its label and its marker, and none of them has gone with its window.
-bool regionControlsComplete(const PlayerGlobals& g) {
-    const std::size_t n = g.pageRegions.size();
-    if (g.translationLabels.size() != n || g.regionMarkers.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!g.translationLabels[i] || !g.regionMarkers[i]) return false;
-    return true;
+// Drops the pooled controls whose window has gone, each with its partner, so that label i and marker i of
+// the pool still belong together.
+void dropLostRegionControls(PlayerWindow& window) {
+    PlayerGlobals& g = window.globals();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < g.labelPool.size(); ++i) {
+        if (g.labelPool[i] && g.markerPool[i]) {
+            g.labelPool[kept] = g.labelPool[i];
+            g.markerPool[kept] = g.markerPool[i];
+            ++kept;
+        } else {
+            window.form().deleteCopy(g.labelPool[i]);
+            window.form().deleteCopy(g.markerPool[i]);
+        }
+    }
+    g.labelPool.resize(kept);
+    g.markerPool.resize(kept);
 }
 
 // Each region's label under it, with its Chinese and hidden, and its marker, shown with a Chinese text.
-// A label is made hidden, so a label shown before the regions were loaded again is hidden as a new one is.
+// A label is left hidden, so a label shown for the previous page is hidden as a new one is. A label without
+// a Chinese text gets the template's width back, the width of a new copy; only what changes is set, as
+// setting a place, a text or a visibility a control already has costs a turn for nothing.
 void placeRegionControls(PlayerWindow& window) {
     const PlayerGlobals& g = window.globals();
     const std::size_t n =
         std::min({g.pageRegions.size(), g.translationLabels.size(), g.regionMarkers.size()});
+    const int templateWidth = controlRect(window.control(标签_原始)).width();
     for (std::size_t i = 0; i < n; ++i) {
         const PageRegion& region = g.pageRegions[i];
         QWidget* label = g.translationLabels[i];
         QWidget* marker = g.regionMarkers[i];
         if (!label || !marker) continue;
         const RegionControlPlaces places = regionControlPlaces(region, controlRect(label).height());
-        moveControl(label, places.labelLeft, places.labelTop);
+        moveControl(label, places.labelLeft, places.labelTop,
+                    places.markerShown ? places.labelWidth : templateWidth);
         moveControl(marker, places.markerLeft, places.markerTop);
-        setCaption(label, region.chinese);
+        if (caption(label) != region.chinese) setCaption(label, region.chinese);
         label->hide();
-        if (!places.markerShown) {
-            marker->hide();
-        } else {
-            moveControl(label, places.labelLeft, places.labelTop, places.labelWidth);
-            marker->show();
-        }
+        marker->setVisible(places.markerShown);
     }
 }
 
@@ -136,50 +145,53 @@ const PageRegion* findHitRegion(const PageRegionList& regions, int x, int y) {
 
 void loadPageRegions(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    destroyRegionControls(window);
     g.pageRegions = readPageRegions(window);
+    releaseRegionControls(window);
     if (g.pageRegions.empty()) return;
     createRegionControls(window);
     placeRegionControls(window);
 }
 
-void reloadPageRegions(PlayerWindow& window) {
+void releaseRegionControls(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    PageRegionList read = readPageRegions(window);
-    if (read.empty() || read != g.pageRegions || !regionControlsComplete(g)) {
-        destroyRegionControls(window);
-        g.pageRegions = std::move(read);
-        if (g.pageRegions.empty()) return;
-        createRegionControls(window);
+    // The controls that stay in use are placed again at once; hiding and showing them again would cost
+    // more than the rest of the turn.
+    const std::size_t used = std::min(g.pageRegions.size(), g.labelPool.size());
+    for (std::size_t i = used; i < g.labelPool.size(); ++i) {
+        if (g.labelPool[i] && !g.labelPool[i]->isHidden()) g.labelPool[i]->hide();
+        if (g.markerPool[i] && !g.markerPool[i]->isHidden()) g.markerPool[i]->hide();
     }
-    placeRegionControls(window);
-}
-
-void destroyRegionControls(PlayerWindow& window) {
-    PlayerGlobals& g = window.globals();
-    // A copy whose window has gone reads as null and is passed over.
-    for (std::size_t i = 0; i < g.regionMarkers.size(); ++i) {
-        window.form().deleteCopy(g.regionMarkers[i]);
-        if (i < g.translationLabels.size()) window.form().deleteCopy(g.translationLabels[i]);
-    }
-    g.regionMarkers.clear();
     g.translationLabels.clear();
+    g.regionMarkers.clear();
 }
 
 void createRegionControls(PlayerWindow& window) {
     PlayerGlobals& g = window.globals();
-    for (std::size_t i = 0; i < g.pageRegions.size(); ++i) {
+    dropLostRegionControls(window);
+    while (g.labelPool.size() < g.pageRegions.size()) {
         QWidget* label = window.form().copyControl(标签_原始, copyName(标签_原始));
         QWidget* marker = window.form().copyControl(图片框_原始, copyName(图片框_原始));
+        if (!label || !marker) {
+            window.form().deleteCopy(label);
+            window.form().deleteCopy(marker);
+            break;
+        }
         // Clicks on a marker or a shown translation reach the page picture beneath: the regions are
         // tested there, and a label must not hide the region it lies over.
         for (QWidget* copy : {label, marker})
-            if (copy) copy->setAttribute(Qt::WA_TransparentForMouseEvents);
-        g.translationLabels.emplace_back(label);
-        g.regionMarkers.emplace_back(marker);
+            copy->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A marker paints all of its 9 x 9 pixels, but it is drawn over the page like a see-through
+        // control: the window cuts each opaque child out of the page's paint region, and with hundreds
+        // of markers that cutting cost more than the rest of the turn (it grows with their square).
+        marker->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        g.labelPool.emplace_back(label);
+        g.markerPool.emplace_back(marker);
     }
-    if (QWidget* marker = window.control(图片框_原始)) marker->hide();
-    if (QWidget* label = window.control(标签_原始)) label->hide();
+    const std::size_t n = std::min(g.pageRegions.size(), g.labelPool.size());
+    g.translationLabels.assign(g.labelPool.begin(), g.labelPool.begin() + static_cast<std::ptrdiff_t>(n));
+    g.regionMarkers.assign(g.markerPool.begin(), g.markerPool.begin() + static_cast<std::ptrdiff_t>(n));
+    if (QWidget* marker = window.control(图片框_原始); marker && !marker->isHidden()) marker->hide();
+    if (QWidget* label = window.control(标签_原始); label && !label->isHidden()) label->hide();
 }
 
 } // namespace zorvel

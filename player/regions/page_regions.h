@@ -48,16 +48,16 @@ const PageRegion* findHitRegion(const PageRegionList& regions, int x, int y);
 PageRegion pageRegionOf(const RegionRow& region);
 
 // Reads the regions of globals.currentPage in ascending ID order into globals.pageRegions and gives each
-// its label (hidden) and marker (shown with a Chinese text). The controls of the previous load go first.
-// A database that is not open, or a page without rows, leaves no regions and no controls.
+// its label (hidden) and marker (shown with a Chinese text). A database that is not open, or a page without
+// rows, leaves no regions and no controls in the lists.
+// The controls are kept across loads (globals.labelPool and markerPool): row i always gets the i-th label
+// and marker ever made, so the stacking of the controls is that of new copies, and a turn only places them
+// and sets their texts. The ones a page does not use stay hidden until a page needs them.
 void loadPageRegions(PlayerWindow& window);
-// loadPageRegions for the page already shown, made cheap: when the rows read are the rows loaded and each
-// still has its label and marker, those controls stay and are only placed again, as a load places new
-// ones (labels hidden). What a drill start or a word unit button asks for.
-void reloadPageRegions(PlayerWindow& window);
-// Destroys the markers and labels of the previous load and empties both lists.
-void destroyRegionControls(PlayerWindow& window);
-// One label and one marker per row of globals.pageRegions, appended to the lists; hides the templates.
+// Empties both lists and hides the pooled controls the rows of globals.pageRegions will not use.
+void releaseRegionControls(PlayerWindow& window);
+// One label and one marker per row of globals.pageRegions, the pooled ones first, new copies beyond; sets
+// the two lists; hides the templates.
 void createRegionControls(PlayerWindow& window);
 
 } // namespace zorvel

@@ -122,12 +122,16 @@ class RegionWindowTest : public ::testing::Test {
         loadPageRegions(*m_window);
     }
 
-    // The copies of a template that live on the page picture now.
-    int liveCopies(const char* templateName) const {
+    // The copies of a template that live on the page picture now, and those of them that are shown.
+    int liveCopies(const char* templateName) const { return copies(templateName, false); }
+    int shownCopies(const char* templateName) const { return copies(templateName, true); }
+    int copies(const char* templateName, bool shownOnly) const {
         const QString prefix = QString::fromUtf8(templateName) + QLatin1Char('#');
         int count = 0;
         for (const QObject* child : m_window->control(player_controls::图片框_底图)->children())
-            if (child->objectName().startsWith(prefix)) ++count;
+            if (child->objectName().startsWith(prefix) &&
+                (!shownOnly || !static_cast<const QWidget*>(child)->isHidden()))
+                ++count;
         return count;
     }
 

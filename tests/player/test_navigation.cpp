@@ -70,8 +70,10 @@ class Navigation : public HandlerTest {
     void standOn(int page, bool coverShown) {
         globals().currentPage = page;
         loadPageRegions(window());
-        m_oldLabels.assign(globals().translationLabels.begin(), globals().translationLabels.end());
-        ASSERT_FALSE(m_oldLabels.empty());
+        ASSERT_FALSE(globals().translationLabels.empty());
+        // A load sets every label's caption again: a label still carrying this one was not loaded since.
+        for (QWidget* label : globals().translationLabels)
+            setCaption(label, kNotLoadedCaption);
         if (coverShown)
             showCoverPanel(window());
         else
@@ -85,10 +87,11 @@ class Navigation : public HandlerTest {
         window().get<PictureBox>(图片框_底图)->setPicture(QPixmap());
     }
 
-    bool regionsReloaded() const {
-        for (const QPointer<QWidget>& label : m_oldLabels)
-            if (label) return false;
-        return true;
+    bool regionsReloaded() {
+        const RegionControls& labels = globals().translationLabels;
+        return std::none_of(labels.begin(), labels.end(), [](const QPointer<QWidget>& label) {
+            return caption(label) == kNotLoadedCaption;
+        });
     }
     bool showsRegionsOf(int page) {
         const PageRegionList& regions = globals().pageRegions;
@@ -103,7 +106,7 @@ class Navigation : public HandlerTest {
         return nearColour(shownColour(window().get<PictureBox>(图片框_底图)), colour);
     }
 
-    std::vector<QPointer<QWidget>> m_oldLabels;
+    static constexpr const char* kNotLoadedCaption = "not loaded";
 };
 
 Navigation& navigation(HandlerTest& t) {

@@ -114,61 +114,82 @@ TEST_F(PageRegions, rowsInsertedAsId7_3_5_areReadInAscendingIdOrder) {
     EXPECT_EQ(m_globals.regionMarkers.size(), 3u);
 }
 
-TEST_F(PageRegions, emptyPageAfterAFullOne_leavesNoRegionsAndNoControls) {
+TEST_F(PageRegions, emptyPageAfterAFullOne_leavesNoRegionsAndNothingOfTheOldPageShown) {
     insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
     insertRegion({.english = "b", .chinese = "乙", .x1 = 60, .y1 = 10, .x2 = 90, .y2 = 50});
     showPage(kRegionTestPage);
     ASSERT_EQ(liveCopies("标签_原始"), 2);
     ASSERT_EQ(liveCopies("图片框_原始"), 2);
+    for (QWidget* label : m_globals.translationLabels)
+        label->show(); // the translations were shown
 
     showPage(kEmptyTestPage);
     EXPECT_TRUE(m_globals.pageRegions.empty());
     EXPECT_TRUE(m_globals.translationLabels.empty());
     EXPECT_TRUE(m_globals.regionMarkers.empty());
-    EXPECT_EQ(liveCopies("标签_原始"), 0);
-    EXPECT_EQ(liveCopies("图片框_原始"), 0);
+    EXPECT_EQ(shownCopies("标签_原始"), 0);
+    EXPECT_EQ(shownCopies("图片框_原始"), 0);
 }
 
-TEST_F(PageRegions, samePageTwice_givesSameRowsWithNewControls) {
-    insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+TEST_F(PageRegions, pagesOfTwoThenOneThenThreeRegions_reuseTheControlsAndHideTheUnused) {
+    insertRegion({.id = 90001, .english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
+    insertRegion({.id = 90002, .english = "b", .chinese = "乙", .x1 = 60, .y1 = 10, .x2 = 90, .y2 = 50});
+    insertRegion({.id = 90011,
+                  .page = kEmptyTestPage,
+                  .english = "x",
+                  .chinese = "",
+                  .x1 = 100,
+                  .y1 = 100,
+                  .x2 = 150,
+                  .y2 = 150});
     showPage(kRegionTestPage);
-    const PageRegionList first = m_globals.pageRegions;
-    const QString firstLabel = m_globals.translationLabels.at(0)->objectName();
+    const RegionControls first = m_globals.regionMarkers;
+    ASSERT_EQ(first.size(), 2u);
+
+    showPage(kEmptyTestPage); // one region without a Chinese text
+    ASSERT_EQ(m_globals.regionMarkers.size(), 1u);
+    EXPECT_EQ(m_globals.regionMarkers[0], first[0]);
+    EXPECT_TRUE(first[0]->isHidden()) << "no Chinese: no marker";
+    EXPECT_TRUE(first[1]->isHidden()) << "not used on this page";
+    EXPECT_EQ(controlRect(m_globals.translationLabels[0]), QRect(92, 150, 62, 15)) << "a new copy's width";
+    EXPECT_EQ(caption(m_globals.translationLabels[0]), Text());
+    EXPECT_EQ(shownCopies("图片框_原始"), 0);
+
+    insertRegion({.id = 90003, .english = "c", .chinese = "丙", .x1 = 10, .y1 = 60, .x2 = 50, .y2 = 90});
     showPage(kRegionTestPage);
-    EXPECT_EQ(m_globals.pageRegions, first);
-    EXPECT_NE(m_globals.translationLabels.at(0)->objectName(), firstLabel);
-    EXPECT_EQ(liveCopies("标签_原始"), 1);
-    EXPECT_EQ(liveCopies("图片框_原始"), 1);
+    ASSERT_EQ(m_globals.regionMarkers.size(), 3u);
+    EXPECT_EQ(m_globals.regionMarkers[0], first[0]);
+    EXPECT_EQ(m_globals.regionMarkers[1], first[1]);
+    EXPECT_EQ(liveCopies("图片框_原始"), 3);
+    EXPECT_EQ(shownCopies("图片框_原始"), 3);
+    EXPECT_EQ(controlRect(m_globals.regionMarkers[2]).topLeft(), QPoint(2, 80));
+    EXPECT_EQ(caption(m_globals.translationLabels[2]), gbk("丙"));
+    // Row i always has the i-th controls made, so each lies in front of those of the rows before it.
+    QWidget* page = m_window->control(player_controls::图片框_底图);
+    const QObjectList& stack = page->children();
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_LT(stack.indexOf(m_globals.translationLabels[i - 1]),
+                  stack.indexOf(m_globals.translationLabels[i]));
 }
 
-TEST_F(PageRegions, reloadOfThePageShown_keepsItsControlsAndPlacesThemAgain_newOnesOnceItsRowsChanged) {
+TEST_F(PageRegions, samePageTwice_givesSameRowsAndPlacesTheSameControlsAgain) {
     insertRegion({.id = 90001, .english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
     showPage(kRegionTestPage);
-    const QString label = m_globals.translationLabels.at(0)->objectName();
-    const QString marker = m_globals.regionMarkers.at(0)->objectName();
-    m_globals.translationLabels.at(0)->show(); // the translations were shown
-    moveControl(m_globals.regionMarkers.at(0), 500, 500);
+    const PageRegionList first = m_globals.pageRegions;
+    QWidget* label = m_globals.translationLabels.at(0);
+    QWidget* marker = m_globals.regionMarkers.at(0);
+    label->show(); // the translations were shown
+    moveControl(marker, 500, 500);
 
-    reloadPageRegions(*m_window);
+    showPage(kRegionTestPage);
+    EXPECT_EQ(m_globals.pageRegions, first);
     ASSERT_EQ(m_globals.translationLabels.size(), 1u);
-    EXPECT_EQ(m_globals.translationLabels.at(0)->objectName(), label);
-    EXPECT_EQ(m_globals.regionMarkers.at(0)->objectName(), marker);
-    EXPECT_TRUE(m_globals.translationLabels.at(0)->isHidden()) << "hidden, as a load leaves a new label";
-    EXPECT_EQ(controlRect(m_globals.regionMarkers.at(0)).topLeft(), QPoint(2, 40));
+    EXPECT_EQ(m_globals.translationLabels.at(0), label);
+    EXPECT_EQ(m_globals.regionMarkers.at(0), marker);
+    EXPECT_TRUE(label->isHidden()) << "hidden, as a load leaves a new label";
+    EXPECT_EQ(controlRect(marker).topLeft(), QPoint(2, 40));
     EXPECT_EQ(liveCopies("标签_原始"), 1);
-
-    insertRegion({.id = 90002, .english = "b", .chinese = "乙", .x1 = 60, .y1 = 10, .x2 = 90, .y2 = 50});
-    reloadPageRegions(*m_window);
-    ASSERT_EQ(m_globals.pageRegions.size(), 2u);
-    EXPECT_NE(m_globals.translationLabels.at(0)->objectName(), label);
-    EXPECT_EQ(liveCopies("标签_原始"), 2);
-    EXPECT_EQ(liveCopies("图片框_原始"), 2);
-
-    m_globals.currentPage = kEmptyTestPage;
-    reloadPageRegions(*m_window);
-    EXPECT_TRUE(m_globals.pageRegions.empty());
-    EXPECT_EQ(liveCopies("标签_原始"), 0);
-    EXPECT_EQ(liveCopies("图片框_原始"), 0);
+    EXPECT_EQ(liveCopies("图片框_原始"), 1);
 }
 
 TEST_F(PageRegions, geometry_labelUnderRegionHidden_markerAtLowerLeftShownOnlyWithChinese) {
@@ -257,14 +278,15 @@ TEST_F(PageRegions, timesOfARow_areHeldAsMilliseconds) {
     EXPECT_EQ(m_globals.pageRegions[1].durationMs, "-3000");
 }
 
-TEST_F(PageRegions, closedDatabase_leavesNoRegionsAndRemovesTheOldControls) {
+TEST_F(PageRegions, closedDatabase_leavesNoRegionsAndHidesTheOldControls) {
     insertRegion({.english = "a", .chinese = "甲", .x1 = 10, .y1 = 10, .x2 = 50, .y2 = 50});
     showPage(kRegionTestPage);
     ASSERT_EQ(liveCopies("图片框_原始"), 1);
     m_window->databaseConnection().close();
     showPage(kRegionTestPage);
     EXPECT_TRUE(m_globals.pageRegions.empty());
-    EXPECT_EQ(liveCopies("图片框_原始"), 0);
+    EXPECT_TRUE(m_globals.regionMarkers.empty());
+    EXPECT_EQ(shownCopies("图片框_原始"), 0);
     EXPECT_TRUE(m_messages.m_shown.empty());
 }
 
