@@ -25,6 +25,7 @@ fi
 "$bench/bench_click"
 "$bench/bench_page_picture"
 "$bench/bench_page_turn"
+"$bench/bench_region_turn"
 "$bench/bench_speech_memory"
 "$bench/bench_speech_latency"
 "$bench/bench_speech_intelligibility" "$bench/intelligibility"
