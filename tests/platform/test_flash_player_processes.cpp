@@ -27,7 +27,8 @@ class PlayerTree {
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         int pids[2] = {-1, -1};
         int go[2] = {-1, -1};
-        if (::pipe(pids) != 0 || ::pipe(go) != 0) return;
+        int settled[2] = {-1, -1};
+        if (::pipe(pids) != 0 || ::pipe(go) != 0 || ::pipe(settled) != 0) return;
         m_started = ::fork();
         if (m_started == 0) {
             // Only the test holds the write end: closing it tells started to end.
@@ -42,9 +43,14 @@ class PlayerTree {
             children[1] = ::fork();
             if (children[1] == 0) {
                 ::setsid();
+                // The pids go to the test only once this child has its own session; on a loaded machine
+                // it could otherwise still be in started's session when the test looks.
+                [[maybe_unused]] const ssize_t done = ::write(settled[1], "s", 1);
                 ::pause();
                 ::_exit(0);
             }
+            char settledByte = 0;
+            [[maybe_unused]] const ssize_t waited = ::read(settled[0], &settledByte, 1);
             [[maybe_unused]] const ssize_t sent = ::write(pids[1], children, sizeof children);
             char byte = 0;
             [[maybe_unused]] const ssize_t told = ::read(go[0], &byte, 1);
@@ -52,6 +58,8 @@ class PlayerTree {
         }
         ::close(pids[1]);
         ::close(go[0]);
+        ::close(settled[0]);
+        ::close(settled[1]);
         m_go = go[1];
         pid_t children[2] = {-1, -1};
         if (::read(pids[0], children, sizeof children) == sizeof children) {
