@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -63,6 +64,19 @@ AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned 
     setGeometry((screen.width - kAuthoringWindowWidth) / 2, (screen.height - kAuthoringWindowHeight) / 2,
                 kAuthoringWindowWidth, kAuthoringWindowHeight);
 
+    // The unpack and the database keying are the longest parts of the start and need nothing of the
+    // form: they run while it is built. The player empties book_pic when it closes, right after starting
+    // the tool; the lock, held until the last image is written, makes the clean-up wait for it so that it
+    // never deletes halfway.
+    m_pageUnpack = std::async(std::launch::async, [archive = m_pageArchive] {
+        PageFolderLock lock = lockPageFolder();
+        unpackPageArchive(archive, std::thread::hardware_concurrency());
+    });
+    // The password is a setting; it is passed on and never shown.
+    m_databaseOpen = std::async(std::launch::async, [this] {
+        return openDatabase(m_connection, databaseFile(), databasePassword());
+    });
+
     // Two menus that never show as a menu bar, only popped up at the pointer.
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(qtUtf8("菜单"));
@@ -76,7 +90,19 @@ AuthoringWindow::AuthoringWindow(ToolGlobals& globals, std::span<const unsigned 
     setListColumns(get<QTreeWidget>(超级列表框1), regionListColumns());
 }
 
+void AuthoringWindow::awaitPageUnpack() {
+    if (m_pageUnpack.valid()) m_pageUnpack.get();
+}
+
+bool AuthoringWindow::awaitDatabaseOpen() {
+    return m_databaseOpen.valid() && m_databaseOpen.get();
+}
+
 AuthoringWindow::~AuthoringWindow() {
+    // Also when the created event never ran: the closing steps start the player, which must not find an
+    // unpack still writing.
+    awaitPageUnpack();
+    static_cast<void>(awaitDatabaseOpen());
     m_lifetime.runClosingSteps();
     setPageImageFallback({}); // the archive need not outlive the window
 }
@@ -91,15 +117,9 @@ void selectPageByText(AuthoringWindow& window, const Text& text) {
 
 void onAuthoringWindowCreated(AuthoringWindow& window) {
     window.move(window.x(), 0);
-    // Unpacked to its end before any input; worker threads inflate the entries while this thread waits. The
-    // player empties book_pic when it closes, right after starting the tool: a page whose file is gone is
-    // read from this same archive.
+    // The player empties book_pic when it closes, right after starting the tool: a page whose file is gone
+    // is read from this same archive.
     setPageImageFallback(window.pageArchive());
-    {
-        // Held until the last image is written: the clean-up waits for it and never deletes halfway.
-        PageFolderLock lock = lockPageFolder();
-        unpackPageArchive(window.pageArchive(), std::thread::hardware_concurrency());
-    }
     // The page items are not sorted; nothing is selected yet.
     if (auto* pages = window.get<QComboBox>(组合框_页码)) {
         for (int page = kFirstPage; page <= kLastPage; page += 2)
@@ -107,13 +127,15 @@ void onAuthoringWindowCreated(AuthoringWindow& window) {
         pages->setCurrentIndex(-1);
     }
     // The open is not tested: without a database every statement fails and the list stays empty; the failure
-    // log says why. The password is a setting; it is passed on and never shown.
-    static_cast<void>(openDatabase(window.databaseConnection(), databaseFile(), databasePassword()));
+    // log says why.
+    static_cast<void>(window.awaitDatabaseOpen());
     window.recordSet().bind(window.databaseConnection());
     if (QWidget* exit = window.control(图形按钮1)) exit->setToolTip(qtUtf8("退出"));
     if (QWidget* shop = window.control(图片框_版权_5)) shop->setToolTip(qtUtf8(kShopTip));
     // Once the database is open, since refreshPage lists the remembered page's rows from it.
     selectPageByText(window, readIniValue(settingsFile(), gbk(kPageSection), gbk(kPageKey)));
+    // Unpacked to its end before the page is shown and before any input.
+    window.awaitPageUnpack();
     refreshPage(window);
     BalloonTip& tips = window.balloonTip();
     tips.attachToolTip(window.control(超级链接框_版权_4), qtUtf8(kShopTip));

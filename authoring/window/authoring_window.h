@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <future>
 #include <span>
 
 class QAction;
@@ -30,9 +31,11 @@ class AuthoringWindow : public QWidget {
   public:
     // Builds the form, centred on the screen; connectAuthoringWindow (authoring/app.h) connects the
     // handlers. pageArchive: the page archive the program carries (ZIP压缩1 unpacks it); it must outlive
-    // the window. The window deletes itself when it closes. onAuthoringWindowDestroying runs once: when it
-    // closes or, deleted without being closed, when it is destroyed. A close during a nested loop of one of
-    // its handlers defers the deletion until that handler has returned (window_lifetime.h).
+    // the window. The unpack and the database open start on worker threads before the form is built, so
+    // that they run while it is; the created event waits for them. The window deletes itself when it closes.
+    // onAuthoringWindowDestroying runs once: when it closes or, deleted without being closed, when it is
+    // destroyed. A close during a nested loop of one of its handlers defers the deletion until that handler
+    // has returned (window_lifetime.h).
     AuthoringWindow(ToolGlobals& globals, std::span<const unsigned char> pageArchive,
                     QWidget* parent = nullptr);
     ~AuthoringWindow() override;
@@ -54,10 +57,18 @@ class AuthoringWindow : public QWidget {
     QAction& aboutAction() const { return *m_aboutAction; }
     QAction& exitAction() const { return *m_exitAction; }
 
+    // Returns once the page archive is unpacked to its end (at once when already waited for).
+    void awaitPageUnpack();
+    // Returns once the database open has ended: whether it opened (false when already waited for).
+    bool awaitDatabaseOpen();
+
   private:
     ToolGlobals& m_globals;
     std::span<const unsigned char> m_pageArchive;
     Connection m_connection;
+    // Destroyed before the connection and the archive they use, which joins their threads.
+    std::future<void> m_pageUnpack;
+    std::future<bool> m_databaseOpen;
     RecordSet m_recordSet;
     BalloonTip m_balloonTip;
     FormTimer m_dragTimer;
@@ -70,8 +81,8 @@ class AuthoringWindow : public QWidget {
     WindowLifetime m_lifetime;
 };
 
-// The created event, in this order: top edge to 0, the page archive unpacked (to its end, before any
-// input), the 35 page items, the database, the tool tips, the remembered page, refreshPage, the balloon tips.
+// The created event, in this order: top edge to 0, the 35 page items, the database, the tool tips, the
+// remembered page, the page archive unpacked (to its end, before any input), refreshPage, the balloon tips.
 void onAuthoringWindowCreated(AuthoringWindow& window);
 // Shows the page of the current item of 组合框_页码: showPagePicture, then refillRegionList.
 void refreshPage(AuthoringWindow& window);
