@@ -3,7 +3,7 @@
 #include "platform/list_controls.h"
 #include "platform/picture_box.h"
 #include "platform/picture_decode.h"
-#include "platform/picture_file.h"
+#include "platform/picture_prefetch.h"
 #include "platform/qt_text.h"
 
 #include <QAbstractButton>
@@ -136,7 +136,7 @@ QWidget* Form::create(const ControlSpec& spec) {
             QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }"));
         button->setIconSize(QSize(spec.width, spec.height));
         if (spec.look.picture) {
-            const QPixmap picture = QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture)));
+            const QPixmap picture = QPixmap::fromImage(formPicture(QString::fromUtf8(spec.look.picture)));
             if (!picture.isNull()) button->setIcon(QIcon(picture));
         }
         widget = button;
@@ -156,7 +156,7 @@ QWidget* Form::create(const ControlSpec& spec) {
             box->setAutoFillBackground(true);
         }
         if (spec.look.picture)
-            box->setPicture(QPixmap::fromImage(readPicture(QString::fromUtf8(spec.look.picture))));
+            box->setPicture(QPixmap::fromImage(formPicture(QString::fromUtf8(spec.look.picture))));
         widget = box;
         break;
     }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <mutex>
+
 namespace zorvel {
 
 namespace {
@@ -37,22 +39,55 @@ bool shapeWindowFromImage(QWidget* window, const QImage& image) {
     return true;
 }
 
+namespace {
+
+struct ShapeCache {
+    std::mutex mutex;
+    // Mono images, not pixmaps, so that nothing of the cache needs the GUI at program exit.
+    QHash<QString, QImage> masks;
+};
+
+ShapeCache& shapeCache() {
+    static ShapeCache instance;
+    return instance;
+}
+
+// The key carries the file's size and time, so a replaced file is scanned again.
+QString shapeKey(const QString& path) {
+    const QFileInfo info(path);
+    return info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+           QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+// The cached mask of the picture, scanning it when the cache has none; null when it cannot be read.
+QImage shapeMask(const QString& path) {
+    ShapeCache& cache = shapeCache();
+    const QString key = shapeKey(path);
+    {
+        const std::lock_guard lock(cache.mutex);
+        const auto it = cache.masks.constFind(key);
+        if (it != cache.masks.constEnd()) return *it;
+    }
+    const QImage image = readPicture(path);
+    if (image.isNull()) return {};
+    QImage mask = monoMask(image);
+    const std::lock_guard lock(cache.mutex);
+    cache.masks.insert(key, mask);
+    return mask;
+}
+
+} // namespace
+
 bool shapeWindowFromFile(QWidget* window, const QString& path) {
     if (!window) return false;
-    // Cached as mono images (not pixmaps) so that nothing of the cache needs the GUI at program exit.
-    // The key carries the file's size and time, so a replaced file is scanned again.
-    static QHash<QString, QImage> cache; // window thread only
-    const QFileInfo info(path);
-    const QString key = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
-                        QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
-    auto it = cache.constFind(key);
-    if (it == cache.constEnd()) {
-        const QImage image = readPicture(path);
-        if (image.isNull()) return false;
-        it = cache.insert(key, monoMask(image));
-    }
-    window->setMask(QBitmap::fromImage(*it));
+    const QImage mask = shapeMask(path);
+    if (mask.isNull()) return false;
+    window->setMask(QBitmap::fromImage(mask));
     return true;
+}
+
+void prepareWindowShape(const QString& path) {
+    shapeMask(path);
 }
 
 } // namespace zorvel

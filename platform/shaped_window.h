@@ -21,4 +21,7 @@ bool shapeWindowFromImage(QWidget* window, const QImage& image);
 // cannot be read (a FIFO or device in its place included, without waiting); the window keeps its shape then.
 bool shapeWindowFromFile(QWidget* window, const QString& path);
 
+// Scans the picture into that cache ahead of the window it shapes; safe on any thread.
+void prepareWindowShape(const QString& path);
+
 } // namespace zorvel

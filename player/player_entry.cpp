@@ -3,15 +3,32 @@
 #include "common/page_archive.h"
 #include "common/page_folder.h"
 #include "common/paths.h"
+#include "platform/picture_prefetch.h"
 #include "platform/program_run.h"
+#include "platform/shaped_window.h"
 #include "player/app.h"
 #include "player/player_globals.h"
+#include "player/settings.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
+#include "player/window/player_form.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zorvel {
+
+namespace {
+
+std::vector<QString> playerWindowPictures() {
+    std::vector<QString> paths;
+    for (const ControlSpec& spec : playerWindowForm())
+        if (spec.look.picture) paths.push_back(QString::fromUtf8(spec.look.picture));
+    return paths;
+}
+
+} // namespace
 
 int playerEntry(int& argc, char** argv) {
     return runProgram(argc, argv, [] {
@@ -32,10 +49,16 @@ int playerEntry(int& argc, char** argv) {
                     releaseEmbeddedPageArchive();
                 });
             };
+            // The main window's shape and pictures are decoded while the splash runs; the window then only
+            // takes them, and what it did not take is dropped once it is open.
+            std::optional<PicturePrefetch> pictures;
+            pictures.emplace(playerWindowPictures(),
+                             [] { prepareWindowShape(QString::fromUtf8(kPlayerWindowShape)); });
             bool playerWindowOpened = false;
-            const auto openMainWindow = [&globals, &playerWindowOpened] {
+            const auto openMainWindow = [&globals, &playerWindowOpened, &pictures] {
                 playerWindowOpened = true;
                 openPlayerWindow(globals);
+                pictures.reset();
             };
             openSplashWindow(
                 globals,
