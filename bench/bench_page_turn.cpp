@@ -19,6 +19,7 @@
 
 #include "bench/bench_archive.h"
 #include "bench/bench_page_floor.h"
+#include "bench/bench_paint_counter.h"
 #include "bench/bench_process.h"
 #include "bench/bench_run_directory.h"
 #include "bench/bench_stats.h"
@@ -61,17 +62,7 @@ constexpr double kMemoryTarget = 100.0;   // MB
 constexpr int kFirstStart = 2;            // the turns go from 2 -> 4 up to 70 -> 72, then again
 constexpr int kLastStart = kLastPage - 2; // 70
 
-// Counts the paints of the page picture, so that a turn is only counted once it has been painted.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using bench::PaintCounter;
 
 struct Figures {
     std::vector<double> floor;

@@ -9,6 +9,7 @@
 //
 // Without a display it runs on Qt's offscreen platform; run it on Xvfb for the figures users see.
 
+#include "bench/bench_paint_counter.h"
 #include "bench/bench_run_directory.h"
 #include "bench/bench_stats.h"
 #include "common/database.h"
@@ -46,16 +47,7 @@ constexpr double kPerRegionTarget = 20.0;   // us
 constexpr int kFirstPage = 2;               // turns go 2 -> 4 up to 10 -> 12, then again
 constexpr int kLastStart = 10;
 
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using bench::PaintCounter;
 
 // N rows with a Chinese text on every page from kFirstPage to kLastStart + 2, spread over the page.
 bool putRegions(Connection& db, int count) {
