@@ -1,5 +1,7 @@
 #include "player/player_entry.h"
 
+#include "common/database.h"
+#include "common/database_key.h"
 #include "common/page_archive.h"
 #include "common/page_folder.h"
 #include "common/paths.h"
@@ -39,7 +41,10 @@ int playerEntry(int& argc, char** argv) {
             BackgroundUnpack unpack;
             // The lock is taken before the thread starts and held until its last image is written: the
             // clean-up started when the player closes waits for it, so it leaves no image behind.
-            const auto startUnpack = [&unpack] {
+            // The database's key is derived while the splash runs too: the main window's open then skips
+            // SQLCipher's own derivation, and falls back to the password when the key does not open the file.
+            std::optional<DatabaseKeyPrefetch> databaseKey;
+            const auto startUnpack = [&unpack, &databaseKey] {
                 auto lock = std::make_shared<PageFolderLock>(lockPageFolder());
                 unpack.start([lock] {
                     // Two threads inflate while a third writes allpic.zip: about the time of writing the
@@ -48,6 +53,9 @@ int playerEntry(int& argc, char** argv) {
                     lock->release();
                     releaseEmbeddedPageArchive();
                 });
+                // Started with the unpack, once the splash shows: started before, it slowed the splash's
+                // start.
+                databaseKey.emplace(databaseFile(), databasePassword());
             };
             // The main window's shape and pictures are decoded while the splash runs; the window then only
             // takes them, and what it did not take is dropped once it is open.
@@ -55,10 +63,11 @@ int playerEntry(int& argc, char** argv) {
             pictures.emplace(playerWindowPictures(),
                              [] { prepareWindowShape(QString::fromUtf8(kPlayerWindowShape)); });
             bool playerWindowOpened = false;
-            const auto openMainWindow = [&globals, &playerWindowOpened, &pictures] {
+            const auto openMainWindow = [&globals, &playerWindowOpened, &pictures, &databaseKey] {
                 playerWindowOpened = true;
                 openPlayerWindow(globals);
                 pictures.reset();
+                databaseKey.reset();
             };
             openSplashWindow(
                 globals,
