@@ -34,7 +34,8 @@ std::vector<QString> playerWindowPictures() {
 
 int playerEntry(int& argc, char** argv) {
     return runProgram(argc, argv, [] {
-        PlayerGlobals globals{RealDevices{}};
+        // The devices are opened once the splash's timer runs (below).
+        PlayerGlobals globals;
         int exitCode = 0;
         {
             // Declared after globals and joined before they are freed; it touches neither.
@@ -72,6 +73,9 @@ int playerEntry(int& argc, char** argv) {
             openSplashWindow(
                 globals,
                 SplashHooks{.startUnpack = startUnpack, .wait = {}, .openPlayerWindow = openMainWindow});
+            // Opening audio and speech takes about 20 ms, which the splash's first tick waits out anyway;
+            // before the splash they would delay its fixed time. The loop, and so every tick, runs after.
+            openRealDevices(globals);
             exitCode = runMessageLoop();
             // Asked to end during the splash: no PlayerWindow closed, so nothing has started the clean-up of
             // book_pic, and the page it would remember was never read. Once the unpack has written its last
