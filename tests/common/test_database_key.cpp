@@ -202,7 +202,7 @@ TEST_F(DatabaseKey, prefetchedKey_opensExactlyWhenThePasswordOpensTheFile) {
 }
 
 // The key is handed out once, to an open of its own file; a second prefetch beside the first derives
-// nothing; and the last one's destruction leaves nothing for later opens.
+// nothing; once the first is destroyed, a new prefetch takes its place.
 TEST_F(DatabaseKey, prefetchedKey_isHandedOutOnceToItsOwnFile) {
     const fs::path copy = m_dir / "copy.mdb";
     fs::copy_file(m_file, copy);
