@@ -1,11 +1,14 @@
 #include "common/database.h"
 
+#include "common/database_key.h"
 #include "common/failure_log.h"
 #include "common/ini.h"
 
+#include <openssl/crypto.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -280,6 +283,37 @@ struct Connection::Handle {
 Connection::Connection(std::chrono::milliseconds busyTimeout) : m_busyTimeout(busyTimeout) {}
 Connection::~Connection() = default;
 
+bool Connection::openKeyed(const std::filesystem::path& file, std::string_view key, std::string& why) {
+    close();
+    auto handle = std::make_unique<Handle>();
+    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database. No URI names either.
+    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle->db);
+        return false;
+    }
+    sqlite3_busy_timeout(handle->db, static_cast<int>(m_busyTimeout.count()));
+    sqlite3_extended_result_codes(handle->db, 1);
+    if (!key.empty() && sqlite3_key(handle->db, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+        why = sqlite3_errmsg(handle->db);
+        return false;
+    }
+    // A wrong or missing key, a damaged file or a lock held past the timeout all fail here.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle->db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        why = sqlite3_errmsg(handle->db);
+        return false;
+    }
+    const Statement probe(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) {
+        why = sqlite3_errmsg(handle->db);
+        return false;
+    }
+    m_handle = std::move(handle);
+    return true;
+}
+
 bool Connection::open(const std::filesystem::path& file, std::string_view password) {
     close();
     const auto refused = [&file](std::string_view why) {
@@ -293,28 +327,33 @@ bool Connection::open(const std::filesystem::path& file, std::string_view passwo
     // A file of no bytes would open as a new, empty database; the product never creates one.
     if (std::filesystem::file_size(file, error) == 0 || error) return refused("the file is empty");
 
-    auto handle = std::make_unique<Handle>();
-    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database. No URI names either.
-    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return refused(sqlite3_errmsg(handle->db));
-    sqlite3_busy_timeout(handle->db, static_cast<int>(m_busyTimeout.count()));
-    sqlite3_extended_result_codes(handle->db, 1);
-    if (!password.empty()) {
-        // The key is the password's bytes as given (GBK); the shipped password is plain ASCII.
-        if (sqlite3_key(handle->db, password.data(), static_cast<int>(password.size())) != SQLITE_OK)
-            return refused(sqlite3_errmsg(handle->db));
-    }
-    // A wrong or missing key, a damaged file or a lock held past the timeout all fail here.
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(handle->db, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return refused(sqlite3_errmsg(handle->db));
-    }
-    const Statement probe(raw);
-    if (sqlite3_step(raw) != SQLITE_ROW) return refused(sqlite3_errmsg(handle->db));
-    m_handle = std::move(handle);
+    if (const std::unique_ptr<DerivedDatabaseKey> key = takePrefetchedDatabaseKey(file, password))
+        if (openWithKey(file, *key)) return true;
+    // The key is the password's bytes as given (GBK); the shipped password is plain ASCII.
+    std::string why;
+    if (!openKeyed(file, password, why)) return refused(why);
     return true;
+}
+
+bool Connection::openWithKey(const std::filesystem::path& file, const DerivedDatabaseKey& key) {
+    close();
+    // Another file put in its place since the key was derived: its key would be another.
+    std::array<unsigned char, kDatabaseSaltBytes> salt{};
+    if (!readDatabaseSalt(file, salt) || salt != key.salt) return false;
+    // SQLCipher takes a key of its own length written as x'<hex>' as the key itself, without deriving.
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string literal;
+    literal.reserve(2 * key.key.size() + 3);
+    literal += "x'";
+    for (const unsigned char byte : key.key) {
+        literal += kHex[byte >> 4];
+        literal += kHex[byte & 0x0f];
+    }
+    literal += '\'';
+    std::string why;
+    const bool opened = openKeyed(file, literal, why);
+    OPENSSL_cleanse(literal.data(), literal.size());
+    return opened;
 }
 
 void Connection::close() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -16,6 +17,8 @@
 struct sqlite3;
 
 namespace zorvel {
+
+struct DerivedDatabaseKey; // common/database_key.h
 
 // A value bound to a statement parameter ("?"). Texts are GBK and stored as UTF-8.
 using SqlValue = std::variant<std::monostate, long long, double, Text>;
@@ -34,7 +37,13 @@ class Connection {
     // Opens the file as the file system names it (a path that GBK cannot spell, Korean say, opens too),
     // never creating it, and keys it with the password's bytes. False for a missing, empty or damaged file,
     // a wrong or missing password, or a lock held past the busy timeout. An open connection is closed first.
+    // A key prefetched for this file and password (DatabaseKeyPrefetch) is tried first; when it does not
+    // open the file, the password is used as without it.
     [[nodiscard]] bool open(const std::filesystem::path& databaseFile, std::string_view password);
+    // Opens with a key derived ahead (deriveDatabaseKey) in place of the password. False, with nothing
+    // logged, when the key does not open the file: the file's salt differs, the password it was derived
+    // from is not the file's, or the open fails in any other way. An open connection is closed first.
+    [[nodiscard]] bool openWithKey(const std::filesystem::path& databaseFile, const DerivedDatabaseKey& key);
     void close();
     bool isOpen() const;
 
@@ -46,6 +55,9 @@ class Connection {
 
   private:
     struct Handle;
+    // Opens the file and keys it with key's bytes (none when empty); the reason of a failure in why.
+    bool openKeyed(const std::filesystem::path& databaseFile, std::string_view key, std::string& why);
+
     std::chrono::milliseconds m_busyTimeout;
     std::unique_ptr<Handle> m_handle;
 };

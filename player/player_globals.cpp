@@ -9,6 +9,11 @@ void setAudioOutput(PlayerDevices& devices, std::unique_ptr<AudioOutput> audio) 
 }
 
 PlayerGlobals::PlayerGlobals(RealDevices) {
+    openRealDevices(*this);
+}
+
+void openRealDevices(PlayerGlobals& globals) {
+    PlayerDevices& devices = globals.devices;
     setAudioOutput(devices, AudioOutput::open());
     devices.speechVoice = createSpeechVoice(*devices.audio);
     devices.display = createDisplayMode();

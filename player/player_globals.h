@@ -83,8 +83,7 @@ struct RealDevices {};
 struct PlayerGlobals : PracticeState {
     // Without devices: a test points sound, media and waits at fakes of its own.
     PlayerGlobals() = default;
-    // Opens the audio device, creates speechVoice on it (absent when the engine cannot start), takes the
-    // real display and program starter. Needs the GUI application.
+    // With the devices of openRealDevices.
     explicit PlayerGlobals(RealDevices);
     PlayerGlobals(PlayerGlobals&&) = default;
     PlayerGlobals& operator=(PlayerGlobals&&) = default;
@@ -131,5 +130,9 @@ struct PlayerGlobals : PracticeState {
     // Declared last, so released first: nothing that speaks or plays outlives the program's data.
     PlayerDevices devices;
 };
+
+// Opens the audio device, creates speechVoice on it (absent when the engine cannot start), takes the real
+// display and program starter. Needs the GUI application; once, on globals without devices.
+void openRealDevices(PlayerGlobals& globals);
 
 } // namespace zorvel

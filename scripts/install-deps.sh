@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config make clang-format
   zlib1g-dev libminizip-dev libdeflate-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
-  libsqlcipher-dev
+  libsqlcipher-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libespeak-ng-dev espeak-ng-data flite1-dev
   libsdl2-dev libsdl2-mixer-dev

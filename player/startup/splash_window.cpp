@@ -34,7 +34,7 @@ const ControlSpec kSplashForm[] = {
 
 SplashWindow::SplashWindow(PlayerGlobals& globals, SplashHooks hooks, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_globals(globals), m_hooks(std::move(hooks)),
-      m_picture(QString::fromUtf8(kSplashPicture)), m_timer(kTickMilliseconds, this),
+      m_timer(kTickMilliseconds, this), m_picture(QString::fromUtf8(kSplashPicture)),
       // A splash closed early (the program is asked to end) starts no unpacking after its close.
       m_lifetime(this, [this] { m_timer.setPeriod(0); }) {
     setObjectName(QStringLiteral("SplashWindow"));

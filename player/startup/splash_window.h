@@ -59,8 +59,9 @@ class SplashWindow : public QWidget {
   private:
     PlayerGlobals& m_globals;
     SplashHooks m_hooks;
-    QPixmap m_picture;
+    // Started before the picture is read: the splash's ticks run from its creation.
     FormTimer m_timer;
+    QPixmap m_picture;
     Form m_form;
     WindowLifetime m_lifetime;
     bool m_unpackStarted = false;

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -86,17 +88,19 @@ class StartedProgram {
         return false;
     }
 
-    // True once the program holds a file of that name open (the main window holds the database open from
-    // its start-up on).
-    bool waitUntilFileOpen(const std::string& name, std::chrono::seconds limit) {
-        const std::filesystem::path descriptors =
-            std::filesystem::path("/proc") / std::to_string(m_pid) / "fd";
+    // True once the program holds a file of that name open for writing. The main window holds the database
+    // open read-write from its start-up on; a read of it (its salt is read while the splash shows) does not
+    // count.
+    bool waitUntilFileOpenForWriting(const std::string& name, std::chrono::seconds limit) {
+        const std::filesystem::path process = std::filesystem::path("/proc") / std::to_string(m_pid);
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline && !ended()) {
             std::error_code error;
             for (const std::filesystem::directory_entry& fd :
-                 std::filesystem::directory_iterator(descriptors, error))
-                if (std::filesystem::read_symlink(fd.path(), error).filename() == name) return true;
+                 std::filesystem::directory_iterator(process / "fd", error))
+                if (std::filesystem::read_symlink(fd.path(), error).filename() == name &&
+                    openForWriting(process / "fdinfo" / fd.path().filename()))
+                    return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -113,6 +117,20 @@ class StartedProgram {
     }
 
   private:
+    // The access mode in the descriptor's /proc fdinfo: its "flags:" line, in octal.
+    static bool openForWriting(const std::filesystem::path& fdinfo) {
+        std::ifstream in(fdinfo);
+        std::string field;
+        while (in >> field) {
+            if (field != "flags:") continue;
+            std::string octal;
+            in >> octal;
+            const long flags = std::strtol(octal.c_str(), nullptr, 8);
+            return (flags & O_ACCMODE) != O_RDONLY;
+        }
+        return false;
+    }
+
     bool ended() {
         if (m_reaped) return true;
         int status = 0;

@@ -2,6 +2,8 @@
 
 #include "player_test_support.h"
 
+#include "common/database.h"
+#include "common/database_key.h"
 #include "platform/audio.h"
 #include "platform/fakes/message_box_fake.h"
 #include "platform/fakes/screen_fake.h"
@@ -28,6 +30,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace zorvel;
@@ -179,6 +183,67 @@ TEST_F(StartupRoad, wrongPasswordSetting_showsConnectionFailure) {
     ASSERT_EQ(m_messages.m_shown.size(), 1u);
     EXPECT_EQ(m_messages.m_shown[0].text, gbk("连接失败"));
 }
+
+// The database key is derived while the splash shows. Whatever changes before the main window opens, the
+// window opens the database, or shows 连接失败, exactly as it would with the password alone.
+struct DerivedKeyCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& runDir)> afterwards;
+    bool opens;
+    bool keyTaken;
+};
+
+class DatabaseKeyDuringTheSplash : public StartupRoad,
+                                   public ::testing::WithParamInterface<DerivedKeyCase> {};
+
+TEST_P(DatabaseKeyDuringTheSplash, windowOpensTheDatabaseOrShowsConnectionFailureAsWithThePassword) {
+    const DerivedKeyCase& c = GetParam();
+    m_run.setRememberedPage("40");
+    DatabaseKeyPrefetch key(databaseFile(), databasePassword());
+    key.wait();
+    if (c.afterwards) c.afterwards(m_run.path());
+    auto window = startWindow();
+
+    EXPECT_EQ(window->databaseConnection().isOpen(), c.opens);
+    if (c.opens) {
+        EXPECT_TRUE(m_messages.m_shown.empty());
+        EXPECT_EQ(tag(window->control(超级按钮_全屏)), gbk("1024*768全屏显示"));
+    } else {
+        ASSERT_EQ(m_messages.m_shown.size(), 1u);
+        EXPECT_EQ(m_messages.m_shown[0].text, gbk("连接失败"));
+    }
+    EXPECT_EQ(key.taken(), c.keyTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DatabaseKeyDuringTheSplash,
+    ::testing::Values(DerivedKeyCase{"nothing", {}, true, true},
+                      DerivedKeyCase{"passwordSettingChanged",
+                                     [](const std::filesystem::path& run) {
+                                         writeIniValue(run / "reg" / "配置文件2.ini", gbk("数据库"),
+                                                       gbk("密码"), "not the password");
+                                     },
+                                     false, false},
+                      DerivedKeyCase{"replacedBySamePassword",
+                                     [](const std::filesystem::path& run) {
+                                         std::filesystem::remove(run / "dlls" / "data.mdb");
+                                         zorvel::testing::makeFixtureDatabase(run / "dlls" / "data.mdb",
+                                                                              databasePassword());
+                                     },
+                                     true, true},
+                      DerivedKeyCase{"replacedByAnotherPassword",
+                                     [](const std::filesystem::path& run) {
+                                         std::filesystem::remove(run / "dlls" / "data.mdb");
+                                         zorvel::testing::makeFixtureDatabase(run / "dlls" / "data.mdb",
+                                                                              "another");
+                                     },
+                                     false, true},
+                      DerivedKeyCase{"removed",
+                                     [](const std::filesystem::path& run) {
+                                         std::filesystem::remove(run / "dlls" / "data.mdb");
+                                     },
+                                     false, false}),
+    [](const ::testing::TestParamInfo<DerivedKeyCase>& info) { return info.param.name; });
 
 TEST_F(StartupRoad, missingShapePicture_leavesWindowRectangularAndGoesOn) {
     std::filesystem::remove(m_run.path() / "gif" / "背景.gif");

@@ -80,7 +80,8 @@ TEST_F(Termination, sigtermWithThePlayerWindowOpen_closesItRemembersThePageAndEm
     m_run.setRememberedPage("040");
     StartedProgram player(m_run.path() / "main");
     ASSERT_TRUE(player.started());
-    ASSERT_TRUE(player.waitUntilFileOpen("data.mdb", 60s)) << "the main window never opened the database";
+    ASSERT_TRUE(player.waitUntilFileOpenForWriting("data.mdb", 60s))
+        << "the main window never opened the database";
     ASSERT_EQ(::kill(player.pid(), SIGTERM), 0);
     const std::optional<int> status = player.waitForEnd(30s);
     ASSERT_TRUE(status.has_value()) << "the player is still running";
