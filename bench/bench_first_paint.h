@@ -4,10 +4,12 @@
 // windows reaching the screen. Needs a real X server (DISPLAY); the benchmarks that use it run on the one
 // `make bench` starts.
 //
-// A window counts as painted when its pixels differ from those that lay at its place when it was mapped:
-// our windows have no background of their own, so until the program paints, the server shows what was
-// there before. The window is picked by the process id it carries (_NET_WM_PID) and by the order of its
-// mapping among that process's windows (the player's main window is the second, after the splash).
+// A window counts as painted when its pixels differ from those of the screen at its place before the
+// program started: our windows have no background of their own, so until the program paints, the server
+// shows what was there before (the splash is gone before the main window is mapped). Comparing with the
+// screen taken beforehand also sees a paint that reaches the server before the map is noticed here. The
+// window is picked by the process id it carries (_NET_WM_PID) and by the order of its mapping among that
+// process's windows (the player's main window is the second, after the splash).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -64,17 +66,61 @@ inline unsigned long windowPid(Display* display, Window window) {
     return pid;
 }
 
-// Three rows across the window, as bytes; empty when the window cannot be read.
+// The rows sampled across a window: a quarter, a half and three quarters down.
+constexpr int kSampledQuarters[] = {1, 2, 3};
+
+// The sampled rows of window as bytes (32-bit pixels, no padding); empty when the window cannot be read.
 inline std::vector<char> sampleRows(Display* display, Window window) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return {};
     std::vector<char> bytes;
-    for (const int quarter : {1, 2, 3}) {
+    for (const int quarter : kSampledQuarters) {
         XImage* image = XGetImage(display, window, 0, attributes.height * quarter / 4,
                                   static_cast<unsigned>(attributes.width), 1, AllPlanes, ZPixmap);
         if (!image) return {};
-        bytes.insert(bytes.end(), image->data, image->data + image->bytes_per_line);
+        if (image->bits_per_pixel == 32)
+            bytes.insert(bytes.end(), image->data, image->data + 4L * attributes.width);
         XDestroyImage(image);
+    }
+    return bytes;
+}
+
+// What the screen showed, taken before the program starts.
+struct Screen {
+    Screen(Display* display) : image(nullptr) {
+        const Window root = DefaultRootWindow(display);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, root, &attributes))
+            image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    }
+    ~Screen() {
+        if (image) XDestroyImage(image);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    XImage* image;
+};
+
+// The screen's bytes under window's sampled rows, as sampleRows gives them; empty when the window is not
+// wholly on the screen.
+inline std::vector<char> rowsUnder(Display* display, const Screen& screen, Window window) {
+    XWindowAttributes attributes{};
+    if (!screen.image || screen.image->bits_per_pixel != 32 ||
+        !XGetWindowAttributes(display, window, &attributes))
+        return {};
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    if (x < 0 || y < 0 || x + attributes.width > screen.image->width ||
+        y + attributes.height > screen.image->height)
+        return {};
+    std::vector<char> bytes;
+    for (const int quarter : kSampledQuarters) {
+        const char* row = screen.image->data + static_cast<long>(y + attributes.height * quarter / 4) *
+                                                   screen.image->bytes_per_line;
+        bytes.insert(bytes.end(), row + 4L * x, row + 4L * (x + attributes.width));
     }
     return bytes;
 }
@@ -100,6 +146,8 @@ inline FirstPaint timeFirstPaint(const std::filesystem::path& program, int windo
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, True); // the events of the run before are dropped
+
+    const Screen screen(display);
 
     int fds[2] = {-1, -1};
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -160,7 +208,9 @@ inline FirstPaint timeFirstPaint(const std::filesystem::path& program, int windo
             if (static_cast<int>(mapped.size()) == windowIndex) {
                 result.mappedMs = since();
                 watched = event.xmap.window;
-                before = sampleRows(display, watched);
+                before = rowsUnder(display, screen, watched);
+                // Partly off the screen: the window's own first look stands in for the screen beneath.
+                if (before.empty()) before = sampleRows(display, watched);
             }
         }
         if (watched != None) {

@@ -3,7 +3,7 @@
 // moment it becomes ready for input (its ready pipe closes as its message loop runs, which the player's
 // hand-over waits for through startProgram) is printed beside it.
 //
-// Target: median under 250 ms to the first paint with an archive of the product's size (39 noisy JPEG
+// Target: median at most 150 ms to the first paint with an archive of the product's size (39 noisy JPEG
 // spreads, ~15 MB).
 //
 //   bench_tool_startup [--rounds N]
@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr double kTargetMs = 250.0;
+constexpr double kTargetMs = 150.0;
 
 struct Figures {
     std::vector<double> ready;
