@@ -49,32 +49,14 @@ class JpegDecoder {
     JpegErrors errors{};
 };
 
-// The eighths libjpeg scales by while it decodes: the fewest that still give at least least's width and
-// height, so that the smooth scale after it only ever shrinks. Eight (no scaling) for an empty least.
-unsigned scaleEighths(unsigned width, unsigned height, QSize least) {
-    if (least.isEmpty()) return 8;
-    for (unsigned eighths = 1; eighths < 8; ++eighths) {
-        // libjpeg rounds a scaled side up.
-        const unsigned scaledWidth = (width * eighths + 7) / 8;
-        const unsigned scaledHeight = (height * eighths + 7) / 8;
-        if (scaledWidth >= static_cast<unsigned>(least.width()) &&
-            scaledHeight >= static_cast<unsigned>(least.height()))
-            return eighths;
-    }
-    return 8;
-}
-
-// Reads the header and starts decompression to 32-bit pixels, scaled down while decoding as far as least
-// allows (see scaleEighths).
-bool startJpeg(JpegDecoder* decoder, const unsigned char* data, unsigned long size, QSize least) {
+// Reads the header and starts decompression to 32-bit pixels.
+bool startJpeg(JpegDecoder* decoder, const unsigned char* data, unsigned long size) {
     if (setjmp(decoder->errors.jump)) return false;
     jpeg_create_decompress(&decoder->info);
     jpeg_mem_src(&decoder->info, data, size);
     jpeg_read_header(&decoder->info, TRUE);
     // Byte order of QImage::Format_RGB32 on a little-endian machine; the alpha byte is 0xFF.
     decoder->info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    decoder->info.scale_num = scaleEighths(decoder->info.image_width, decoder->info.image_height, least);
-    decoder->info.scale_denom = 8;
     jpeg_start_decompress(&decoder->info);
     return decoder->info.output_components == 4 && decoder->info.output_width <= kMaxSide &&
            decoder->info.output_height <= kMaxSide;
@@ -99,16 +81,16 @@ bool looksLikeJpeg(std::span<const unsigned char> bytes) {
 }
 
 // One band of rows [first, last) on a decoder of its own.
-bool decodeJpegBand(std::span<const unsigned char> bytes, QSize least, unsigned char* pixels, long stride,
-                    unsigned first, unsigned last) {
+bool decodeJpegBand(std::span<const unsigned char> bytes, unsigned char* pixels, long stride, unsigned first,
+                    unsigned last) {
     JpegDecoder decoder;
-    if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()), least)) return false;
+    if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return false;
     return decodeJpegRows(&decoder, pixels, stride, first, last);
 }
 
-QImage decodeJpeg(std::span<const unsigned char> bytes, int threads, QSize least) {
+QImage decodeJpeg(std::span<const unsigned char> bytes, int threads) {
     JpegDecoder decoder;
-    if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()), least)) return {};
+    if (!startJpeg(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()))) return {};
     const unsigned height = decoder.info.output_height;
     QImage image(static_cast<int>(decoder.info.output_width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull()) return {};
@@ -123,8 +105,8 @@ QImage decodeJpeg(std::span<const unsigned char> bytes, int threads, QSize least
     for (unsigned band = 1; band < bands; ++band) {
         const unsigned first = height * band / bands;
         const unsigned last = height * (band + 1) / bands;
-        helpers.emplace_back([bytes, least, pixels, stride, first, last, ok = &done[band]] {
-            *ok = decodeJpegBand(bytes, least, pixels, stride, first, last);
+        helpers.emplace_back([bytes, pixels, stride, first, last, ok = &done[band]] {
+            *ok = decodeJpegBand(bytes, pixels, stride, first, last);
         });
     }
     done[0] = decodeJpegRows(&decoder, pixels, stride, 0, height / bands);
@@ -145,17 +127,17 @@ QImage decodeWithQt(std::span<const unsigned char> bytes) {
 
 } // namespace
 
-QImage decodePicture(std::span<const unsigned char> bytes, int threads, QSize least) {
+QImage decodePicture(std::span<const unsigned char> bytes, int threads) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
     if (looksLikeJpeg(bytes)) {
-        QImage image = decodeJpeg(bytes, threads, least);
+        QImage image = decodeJpeg(bytes, threads);
         if (!image.isNull()) return image;
     }
     return decodeWithQt(bytes);
 }
 
-QImage pagePicture(std::span<const unsigned char> bytes, QSize clientSize, int threads) {
-    return scalePicture(decodePicture(bytes, threads, clientSize), clientSize);
+QImage pagePicture(std::span<const unsigned char> bytes, QSize clientSize) {
+    return scalePicture(decodePicture(bytes, kPageDecodeThreads), clientSize);
 }
 
 QImage scalePicture(const QImage& picture, QSize size) {

@@ -16,10 +16,7 @@ namespace zorvel {
 // With threads above 1, a baseline JPEG of enough rows is decoded in that many horizontal bands at once,
 // each on a thread (the calling thread takes the first): the image is the same to the bit, sooner, at the
 // cost of the other bands each entropy-decoding the rows above it. For the window thread when it waits.
-// A JPEG larger than least (when least is not empty) is scaled down by libjpeg while it decodes, by whole
-// eighths, to the smallest size that still covers least; other formats come at their own size. Fewer
-// pixels decoded make a page sooner; the smooth scale to the box follows all the same.
-QImage decodePicture(std::span<const unsigned char> bytes, int threads = 1, QSize least = {});
+QImage decodePicture(std::span<const unsigned char> bytes, int threads = 1);
 
 // The picture smoothly scaled to size (its aspect not kept), as the picture box shows it.
 QImage scalePicture(const QImage& picture, QSize size);
@@ -27,9 +24,8 @@ QImage scalePicture(const QImage& picture, QSize size);
 // Bands of a page decoded while the learner waits for it (see decodePicture): three gave the most here.
 inline constexpr int kPageDecodeThreads = 3;
 
-// A page image as its page picture box shows it: decoded (in bands, for the window thread that waits for
-// it), scaled down while decoding as far as the box's client size allows, then smoothly scaled to it.
-// Null for bytes that do not decode.
-QImage pagePicture(std::span<const unsigned char> bytes, QSize clientSize, int threads = kPageDecodeThreads);
+// A page image as its page picture box shows it: decoded in bands and scaled to the box's client size.
+// Null for bytes that do not decode. For the window thread, which waits for it.
+QImage pagePicture(std::span<const unsigned char> bytes, QSize clientSize);
 
 } // namespace zorvel

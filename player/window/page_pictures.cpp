@@ -77,7 +77,7 @@ void PagePictures::run() {
 
         Bytes buffer;
         Entry entry{.page = page, .bytes = readPageImage(buffer, intToText(page)), .picture = {}};
-        if (!entry.bytes.empty()) entry.picture = pagePicture(entry.bytes, size, 1);
+        if (!entry.bytes.empty()) entry.picture = scalePicture(decodePicture(entry.bytes), size);
 
         lock.lock();
         m_busy = false;

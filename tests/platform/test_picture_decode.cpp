@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -18,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
-#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -101,18 +99,6 @@ int largestChannelDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
-double meanChannelDifference(const QImage& a, const QImage& b) {
-    long long total = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            total +=
-                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return static_cast<double>(total) / (3.0 * a.width() * a.height());
-}
-
 } // namespace
 
 // Our JPEG path must give what Qt's reader gives, in 32 bits, for colour and grey pictures.
@@ -185,61 +171,14 @@ TEST(PictureDecode, bandsOnSeveralThreads_giveTheSamePixelsAsOneDecode) {
         {"cut in the middle", libjpegFile(tall, Layout::Colour420).left(9000)},
     };
     for (const auto& c : cases) {
-        // At full size, and scaled down to half while decoding.
-        for (const QSize least : {QSize(), QSize(150, 200)}) {
-            SCOPED_TRACE(std::string(c.name) + (least.isEmpty() ? "" : ", scaled"));
-            const QImage whole = decodePicture(asBytes(c.jpeg), 1, least);
-            ASSERT_FALSE(whole.isNull());
-            for (const int threads : {2, 3, 8}) {
-                const QImage banded = decodePicture(asBytes(c.jpeg), threads, least);
-                EXPECT_EQ(banded, whole) << threads << " threads";
-            }
+        SCOPED_TRACE(c.name);
+        const QImage whole = decodePicture(asBytes(c.jpeg));
+        ASSERT_FALSE(whole.isNull());
+        for (const int threads : {2, 3, 8}) {
+            const QImage banded = decodePicture(asBytes(c.jpeg), threads);
+            EXPECT_EQ(banded, whole) << threads << " threads";
         }
     }
-}
-
-// A JPEG larger than the size asked for is scaled down while it is decoded, by the fewest eighths whose
-// size still covers it, so that the smooth scale after it only ever shrinks; other formats keep their size.
-TEST(PictureDecode, aLeastSize_scalesAJpegDownByTheFewestEighthsThatStillCoverIt) {
-    const QByteArray spread = libjpegFile(testPicture(1404, 1007), Layout::Colour420);
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QSize least;
-        QSize expected;
-    } cases[] = {
-        {"a spread into the page box: six eighths", spread, {990, 671}, {1053, 756}},
-        {"one eighth, its sides rounded up", spread, {100, 100}, {176, 126}},
-        {"exactly half", spread, {702, 504}, {702, 504}},
-        {"one side too wide for seven eighths", spread, {1300, 10}, {1404, 1007}},
-        {"larger than the picture", spread, {2000, 1500}, {1404, 1007}},
-        {"no size asked", spread, {}, {1404, 1007}},
-        {"a PNG", encoded(testPicture(300, 200), "PNG"), {30, 20}, {300, 200}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(decodePicture(asBytes(c.bytes), 1, c.least).size(), c.expected);
-    }
-
-    // A page drawn like the book's, as the box shows it, looks as it does from a full decode scaled the same
-    // way: the two resamplings place edges a fraction of a pixel apart, nothing more.
-    zorvel::testing::guiApplication(); // for the font
-    QImage drawn(1404, 1007, QImage::Format_RGB32);
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            drawn.setPixel(x, y, qRgb(180 + x * 60 / 1404, 200 + y * 50 / 1007, 240));
-    QPainter painter(&drawn);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(240, 190, 60));
-    painter.drawRoundedRect(QRect(200, 300, 500, 220), 30, 30);
-    painter.setFont(QFont("DejaVu Sans", 40));
-    painter.drawText(QPoint(120, 700), "Ben: I bought a present");
-    painter.end();
-    const QByteArray page = libjpegFile(drawn, Layout::Colour420);
-    const QSize box(990, 671);
-    const QImage shown = pagePicture(asBytes(page), box);
-    ASSERT_EQ(shown.size(), box);
-    EXPECT_LE(meanChannelDifference(shown, scalePicture(decodePicture(asBytes(page)), box)), 1.5);
 }
 
 class PictureBoxTest : public ::testing::Test {
