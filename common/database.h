@@ -78,6 +78,12 @@ class RecordSet {
     // column gives false and leaves value as it was.
     [[nodiscard]] bool readFieldInteger(std::string_view column, int& value) const;
 
+    // The position of a column by its name, as the reads above find it; -1 when the record set is closed
+    // or has no such column. For reading many rows without looking the names up on each.
+    int fieldPosition(std::string_view column) const;
+    // The text read of the column at a position of fieldPosition: what readFieldText gives for its name.
+    Text readFieldTextAt(int position) const;
+
   private:
     struct Field {
         int storage = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
@@ -86,13 +92,16 @@ class RecordSet {
         std::string text; // UTF-8 as stored
     };
     int columnIndex(std::string_view column) const;
+    const Field* currentField(int index) const;
 
     Connection* m_connection = nullptr;
     bool m_open = false;
     std::vector<std::string> m_columnNames;                    // UTF-8, ASCII letters lowered
     mutable std::vector<std::pair<Text, int>> m_columnLookups; // names as asked (GBK), index or -1
-    std::vector<std::string> m_declaredTypes;                  // upper case, "" for expressions
-    std::vector<std::vector<Field>> m_rows;
+    std::vector<int> m_columnKinds;                            // by the declared type, see database.cpp
+    // Row after row, m_columnNames.size() fields each: one block rather than a vector for every row.
+    std::vector<Field> m_fields;
+    std::size_t m_rowCount = 0;
     std::size_t m_current = 0;
 };
 
