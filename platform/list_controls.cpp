@@ -10,6 +10,12 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace zorvel {
 
 namespace {
@@ -26,6 +32,46 @@ class BlackOnWhiteLines : public QStyledItemDelegate {
         option->backgroundBrush = QBrush(Qt::white);
         option->palette.setBrush(QPalette::Text, QBrush(Qt::black));
     }
+};
+
+// A line of texts shared with the other lines appended with it. Qt is handed a text only when it asks for
+// one: a view shows a few dozen of a list's thousands of lines. A text set through setText afterwards
+// takes the place of the shared one, and the line is no longer given new texts.
+class SharedTextsLine : public QTreeWidgetItem {
+  public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    SharedTextsLine(std::shared_ptr<const std::vector<Text>> texts, std::size_t first, std::size_t columns)
+        : QTreeWidgetItem(kType), m_texts(std::move(texts)), m_first(first), m_columns(columns) {}
+
+    // The line of the shared texts of another filling; the list must be told that the line changed.
+    bool takeTexts(std::shared_ptr<const std::vector<Text>> texts, std::size_t first, std::size_t columns) {
+        if (m_textSetOnItsOwn) return false;
+        m_texts = std::move(texts);
+        m_first = first;
+        m_columns = columns;
+        return true;
+    }
+
+    QVariant data(int column, int role) const override {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        if (set.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || column < 0 ||
+            static_cast<std::size_t>(column) >= m_columns)
+            return set;
+        const Text& text = (*m_texts)[m_first + static_cast<std::size_t>(column)];
+        return text.empty() ? QVariant() : QVariant(toQString(text));
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) m_textSetOnItsOwn = true;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+  private:
+    std::shared_ptr<const std::vector<Text>> m_texts;
+    std::size_t m_first;
+    std::size_t m_columns;
+    bool m_textSetOnItsOwn = false;
 };
 
 } // namespace
@@ -70,22 +116,61 @@ int appendListLine(QTreeWidget* list) {
     return list->topLevelItemCount() - 1;
 }
 
-void appendListLines(QTreeWidget* list, std::span<const Text> texts) {
+void appendListLines(QTreeWidget* list, std::vector<Text> texts) {
     if (!list || list->columnCount() <= 0) return;
     const std::size_t columns = static_cast<std::size_t>(list->columnCount());
-    // Filled before the list holds them, so that no cell raises a change of its own; the list takes them
-    // in one insertion.
+    const auto shared = std::make_shared<const std::vector<Text>>(std::move(texts));
+    // The list takes them in one insertion.
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(texts.size() / columns));
-    for (std::size_t first = 0; first + columns <= texts.size(); first += columns) {
-        auto* item = new QTreeWidgetItem();
-        for (std::size_t column = 0; column < columns; ++column) {
-            const Text& text = texts[first + column];
-            if (!text.empty()) item->setText(static_cast<int>(column), toQString(text));
-        }
-        items.append(item);
-    }
+    items.reserve(static_cast<qsizetype>(shared->size() / columns));
+    for (std::size_t first = 0; first + columns <= shared->size(); first += columns)
+        items.append(new SharedTextsLine(shared, first, columns));
     list->addTopLevelItems(items);
+}
+
+void replaceListLines(QTreeWidget* list, std::vector<Text> texts) {
+    if (!list) return;
+    const int lines = list->topLevelItemCount();
+    const auto reusable = [list](int line) {
+        const QTreeWidgetItem* item = list->topLevelItem(line);
+        return item->type() == SharedTextsLine::kType && item->childCount() == 0;
+    };
+    if (list->columnCount() <= 0 || lines == 0) {
+        clearList(list);
+        appendListLines(list, std::move(texts));
+        return;
+    }
+    const std::size_t columns = static_cast<std::size_t>(list->columnCount());
+    const auto shared = std::make_shared<const std::vector<Text>>(std::move(texts));
+    const int wanted = static_cast<int>(std::min<std::size_t>(shared->size() / columns, INT_MAX));
+    const int kept = std::min(lines, wanted);
+    for (int line = 0; line < kept; ++line) {
+        auto* item = reusable(line) ? static_cast<SharedTextsLine*>(list->topLevelItem(line)) : nullptr;
+        if (!item || !item->takeTexts(shared, static_cast<std::size_t>(line) * columns, columns)) {
+            // A line of another kind, or one with a text of its own: filled afresh, as rarely happens.
+            clearList(list);
+            appendListLines(list, std::vector<Text>(*shared));
+            return;
+        }
+    }
+    const QSignalBlocker blocker(list);
+    // What emptying the list does: the selection and the current line are cleared, and the view starts
+    // afresh, laying the lines out again before its next paint.
+    list->selectionModel()->clear();
+    list->reset();
+    QAbstractItemModel* model = list->model();
+    // In one removal, from the end.
+    if (lines > wanted) model->removeRows(wanted, lines - wanted);
+    // The lines keep their items: one change of them all tells of their new texts.
+    if (kept > 0)
+        Q_EMIT model->dataChanged(model->index(0, 0), model->index(kept - 1, static_cast<int>(columns) - 1));
+    if (wanted > lines) {
+        QList<QTreeWidgetItem*> added;
+        added.reserve(wanted - lines);
+        for (int line = lines; line < wanted; ++line)
+            added.append(new SharedTextsLine(shared, static_cast<std::size_t>(line) * columns, columns));
+        list->addTopLevelItems(added);
+    }
 }
 
 void paintListLinesBlackOnWhite(QTreeWidget* list) {

@@ -6,6 +6,7 @@
 #include "common/text.h"
 
 #include <span>
+#include <vector>
 
 class QComboBox;
 class QTreeWidget;
@@ -32,7 +33,11 @@ int appendListLine(QTreeWidget* list);
 // Appends texts.size() / columns lines at once, as many appendListLine and setListText would: texts holds
 // the texts of each line in turn, one per column, columns being the list's column count; an empty text
 // leaves its cell empty. A last incomplete line is not appended.
-void appendListLines(QTreeWidget* list, std::span<const Text> texts);
+void appendListLines(QTreeWidget* list, std::vector<Text> texts);
+// Replaces every line with the lines of texts, as clearList and then appendListLines would leave the list:
+// no selection event, no line selected or current, shown from its first line. The lines already there are
+// kept and given their new texts, and only the difference in number is added or removed.
+void replaceListLines(QTreeWidget* list, std::vector<Text> texts);
 // Paints the lines of list black on white; the form sets it on every list view it builds.
 void paintListLinesBlackOnWhite(QTreeWidget* list);
 void setListText(QTreeWidget* list, int line, int column, const Text& text);

@@ -155,28 +155,36 @@ void showPagePicture(AuthoringWindow& window) {
 
 void refillRegionList(AuthoringWindow& window) {
     auto* list = window.get<QTreeWidget>(超级列表框1);
-    clearList(list);
     // No order clause: the rows come as the database gives them. An empty page is rejected, and a rejected
     // statement counts -1 rows: the list stays empty.
     RecordSet& records = window.recordSet();
     static_cast<void>(openPageRegions(records, currentPage(window), RegionOrder::AsStored));
     const int count = records.recordCount();
     const std::size_t columns = regionListColumns().size();
+    // The listed columns by their place in the row, each name looked up once rather than on every row.
+    namespace rt = region_table;
+    struct Listed {
+        int line;
+        int field;
+    };
+    const Listed listed[] = {
+        {kListId, records.fieldPosition(regionTableText(rt::kId))},
+        {kListPage, records.fieldPosition(regionTableText(rt::kPage))},
+        {kListEnglish, records.fieldPosition(regionTableText(rt::kEnglish))},
+        {kListChinese, records.fieldPosition(regionTableText(rt::kChinese))},
+        {kListX1, records.fieldPosition(regionTableText(rt::kX1))},
+        {kListY1, records.fieldPosition(regionTableText(rt::kY1))},
+        {kListX2, records.fieldPosition(regionTableText(rt::kX2))},
+        {kListY2, records.fieldPosition(regionTableText(rt::kY2))},
+    };
     std::vector<Text> texts(static_cast<std::size_t>(std::max(count, 0)) * columns);
     for (int i = 0; i < count; ++i) {
-        RegionRow row = readRegionRow(records);
         Text* line = texts.data() + static_cast<std::size_t>(i) * columns;
-        line[kListId] = std::move(row.idText);
-        line[kListPage] = std::move(row.page);
-        line[kListEnglish] = std::move(row.english);
-        line[kListChinese] = std::move(row.chinese);
-        line[kListX1] = std::move(row.x1Text);
-        line[kListY1] = std::move(row.y1Text);
-        line[kListX2] = std::move(row.X2);
-        line[kListY2] = std::move(row.Y2);
+        for (const Listed& column : listed)
+            line[column.line] = records.readFieldTextAt(column.field);
         records.moveNext();
     }
-    appendListLines(list, texts);
+    replaceListLines(list, std::move(texts));
     records.close();
 }
 
