@@ -26,6 +26,13 @@ class BlackOnWhiteLines : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A column of width 0 is hidden: its cells would be set up and clipped to nothing, five of the
+    // region list's thirteen on every line.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (option.rect.width() > 0) QStyledItemDelegate::paint(painter, option, index);
+    }
+
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <thread>
 #include <utility>
@@ -143,22 +144,13 @@ void onAuthoringWindowCreated(AuthoringWindow& window) {
     tips.attachToolTip(window.control(超级按钮_定位框复位), qtUtf8("定位框位置错乱，请点击这里。"));
 }
 
-void refreshPage(AuthoringWindow& window) {
-    showPagePicture(window);
-    refillRegionList(window);
-}
+namespace {
 
-void showPagePicture(AuthoringWindow& window) {
-    showPagePicture(window.get<PictureBox>(图片框_底图), window.globals().pageImageBytes,
-                    currentPage(window));
-}
-
-void refillRegionList(AuthoringWindow& window) {
-    auto* list = window.get<QTreeWidget>(超级列表框1);
-    // No order clause: the rows come as the database gives them. An empty page is rejected, and a rejected
-    // statement counts -1 rows: the list stays empty.
-    RecordSet& records = window.recordSet();
-    static_cast<void>(openPageRegions(records, currentPage(window), RegionOrder::AsStored));
+// The texts of the region list's lines, line after line, from the rows of a page. No order clause: the
+// rows come as the database gives them. An empty page is rejected, and a rejected statement counts -1
+// rows: the list stays empty.
+std::vector<Text> regionListTexts(RecordSet& records, const Text& page) {
+    static_cast<void>(openPageRegions(records, page, RegionOrder::AsStored));
     const int count = records.recordCount();
     const std::size_t columns = regionListColumns().size();
     // The listed columns by their place in the row, each name looked up once rather than on every row.
@@ -184,8 +176,29 @@ void refillRegionList(AuthoringWindow& window) {
             line[column.line] = records.readFieldTextAt(column.field);
         records.moveNext();
     }
-    replaceListLines(list, std::move(texts));
     records.close();
+    return texts;
+}
+
+} // namespace
+
+void refreshPage(AuthoringWindow& window) {
+    // The page's rows are read on a worker while the picture is decoded and scaled here: nothing else uses
+    // the record set or its connection meanwhile, and the list takes the lines once both are done.
+    std::future<std::vector<Text>> lines =
+        std::async(std::launch::async, regionListTexts, std::ref(window.recordSet()), currentPage(window));
+    showPagePicture(window);
+    replaceListLines(window.get<QTreeWidget>(超级列表框1), lines.get());
+}
+
+void showPagePicture(AuthoringWindow& window) {
+    showPagePicture(window.get<PictureBox>(图片框_底图), window.globals().pageImageBytes,
+                    currentPage(window));
+}
+
+void refillRegionList(AuthoringWindow& window) {
+    replaceListLines(window.get<QTreeWidget>(超级列表框1),
+                     regionListTexts(window.recordSet(), currentPage(window)));
 }
 
 void onPageComboItemSelected(AuthoringWindow& window) {
