@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -185,10 +186,16 @@ std::vector<Text> regionListTexts(RecordSet& records, const Text& page) {
 void refreshPage(AuthoringWindow& window) {
     // The page's rows are read on a worker while the picture is decoded and scaled here: nothing else uses
     // the record set or its connection meanwhile, and the list takes the lines once both are done.
-    std::future<std::vector<Text>> lines =
-        std::async(std::launch::async, regionListTexts, std::ref(window.recordSet()), currentPage(window));
+    std::future<std::vector<Text>> lines;
+    try {
+        lines = std::async(std::launch::async, regionListTexts, std::ref(window.recordSet()),
+                           currentPage(window));
+    } catch (const std::system_error&) {
+        // No thread to be had: read after the picture.
+    }
     showPagePicture(window);
-    replaceListLines(window.get<QTreeWidget>(超级列表框1), lines.get());
+    replaceListLines(window.get<QTreeWidget>(超级列表框1),
+                     lines.valid() ? lines.get() : regionListTexts(window.recordSet(), currentPage(window)));
 }
 
 void showPagePicture(AuthoringWindow& window) {
