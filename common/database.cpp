@@ -378,8 +378,8 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
         names.push_back(lowerAscii(name != nullptr ? name : ""));
         kinds.push_back(static_cast<int>(kindOf(normalisedType(sqlite3_column_decltype(raw, i)))));
     }
-    // Filled in place: the block keeps its room from the last open, so a list refilled again and again
-    // allocates little.
+    // Filled in place: unless its rows were taken, the block keeps its room from the last open, so rows
+    // read again and again allocate little.
     std::size_t rows = 0;
     for (;;) {
         const int rc = sqlite3_step(raw);
@@ -389,11 +389,11 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
             close();
             return false;
         }
-        m_fields.resize(m_fields.size() + static_cast<std::size_t>(columns));
-        Field* row = m_fields.data() + rows * static_cast<std::size_t>(columns);
+        m_rows.m_fields.resize(m_rows.m_fields.size() + static_cast<std::size_t>(columns));
+        RecordRows::Field* row = m_rows.m_fields.data() + rows * static_cast<std::size_t>(columns);
         ++rows;
         for (int i = 0; i < columns; ++i) {
-            Field& field = row[i];
+            RecordRows::Field& field = row[i];
             // Each column read takes the connection's lock: one read of the value, then its parts without
             // it. No other thread uses a connection while its statement steps.
             sqlite3_value* value = sqlite3_column_value(raw, i);
@@ -422,8 +422,8 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
         }
     }
     m_columnNames = std::move(names);
-    m_columnKinds = std::move(kinds);
-    m_rowCount = rows;
+    m_rows.m_columnKinds = std::move(kinds);
+    m_rows.m_rowCount = rows;
     m_current = 0;
     m_open = true;
     return true;
@@ -433,19 +433,19 @@ void RecordSet::close() {
     m_open = false;
     m_columnNames.clear();
     m_columnLookups.clear();
-    m_columnKinds.clear();
-    m_fields.clear();
-    m_rowCount = 0;
+    m_rows.m_columnKinds.clear();
+    m_rows.m_fields.clear();
+    m_rows.m_rowCount = 0;
     m_current = 0;
 }
 
 int RecordSet::recordCount() const {
     if (!m_open) return -1;
-    return static_cast<int>(std::min<std::size_t>(m_rowCount, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::min<std::size_t>(m_rows.m_rowCount, std::numeric_limits<int>::max()));
 }
 
 bool RecordSet::atEnd() const {
-    return !m_open || m_current >= m_rowCount;
+    return !m_open || m_current >= m_rows.m_rowCount;
 }
 
 void RecordSet::moveFirst() {
@@ -453,7 +453,7 @@ void RecordSet::moveFirst() {
 }
 
 void RecordSet::moveNext() {
-    if (m_open && m_current < m_rowCount) ++m_current;
+    if (m_open && m_current < m_rows.m_rowCount) ++m_current;
 }
 
 int RecordSet::columnIndex(std::string_view column) const {
@@ -493,13 +493,24 @@ int RecordSet::fieldPosition(std::string_view column) const {
     return found;
 }
 
-const RecordSet::Field* RecordSet::currentField(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_columnNames.size() || atEnd()) return nullptr;
-    return &m_fields[m_current * m_columnNames.size() + static_cast<std::size_t>(index)];
+RecordRows RecordSet::takeRows() {
+    RecordRows rows = m_open ? std::move(m_rows) : RecordRows();
+    close();
+    return rows;
 }
 
 Text RecordSet::readFieldTextAt(int position) const {
-    const Field* found = currentField(position);
+    return m_open ? m_rows.fieldText(m_current, position) : Text();
+}
+
+const RecordRows::Field* RecordRows::field(std::size_t row, int position) const {
+    const std::size_t columns = m_columnKinds.size();
+    if (position < 0 || static_cast<std::size_t>(position) >= columns || row >= m_rowCount) return nullptr;
+    return &m_fields[row * columns + static_cast<std::size_t>(position)];
+}
+
+Text RecordRows::fieldText(std::size_t row, int position) const {
+    const Field* found = field(row, position);
     if (found == nullptr) return {};
     const Field& field = *found;
     if (field.storage == SQLITE_NULL) return {};
@@ -555,10 +566,10 @@ Text RecordSet::readFieldTextAt(int position) const {
 // is not a whole number within the int range is refused rather than cut.
 bool RecordSet::readFieldInteger(std::string_view column, int& value) const {
     const int index = columnIndex(column);
-    const Field* found = currentField(index);
+    const RecordRows::Field* found = m_open ? m_rows.field(m_current, index) : nullptr;
     if (found == nullptr) return false;
-    const Field& field = *found;
-    const auto kind = static_cast<ColumnKind>(m_columnKinds[static_cast<std::size_t>(index)]);
+    const RecordRows::Field& field = *found;
+    const auto kind = static_cast<ColumnKind>(m_rows.m_columnKinds[static_cast<std::size_t>(index)]);
     if (kind == ColumnKind::Expression) {
         if (field.storage != SQLITE_INTEGER) return false;
     } else if (kind != ColumnKind::Integer) {

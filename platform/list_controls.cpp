@@ -41,31 +41,43 @@ class BlackOnWhiteLines : public QStyledItemDelegate {
     }
 };
 
-// A line of texts shared with the other lines appended with it. Qt is handed a text only when it asks for
-// one: a view shows a few dozen of a list's thousands of lines. A text set through setText afterwards
-// takes the place of the shared one, and the line is no longer given new texts.
+// The texts of appendListLines: texts.size() / columns lines, the last incomplete one left out.
+class TextTable : public ListTexts {
+  public:
+    TextTable(std::vector<Text> texts, std::size_t columns) : m_texts(std::move(texts)), m_columns(columns) {}
+    std::size_t lineCount() const override { return m_columns == 0 ? 0 : m_texts.size() / m_columns; }
+    Text text(std::size_t line, std::size_t column) const override {
+        if (column >= m_columns || line >= lineCount()) return {};
+        return m_texts[line * m_columns + column];
+    }
+
+  private:
+    std::vector<Text> m_texts;
+    std::size_t m_columns;
+};
+
+// A line of texts shared with the other lines filled with it; Qt is handed a text only when it asks for
+// one. A text set through setText afterwards takes the place of the shared one, and the line is no longer
+// given new texts.
 class SharedTextsLine : public QTreeWidgetItem {
   public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
-    SharedTextsLine(std::shared_ptr<const std::vector<Text>> texts, std::size_t first, std::size_t columns)
-        : QTreeWidgetItem(kType), m_texts(std::move(texts)), m_first(first), m_columns(columns) {}
+    SharedTextsLine(std::shared_ptr<const ListTexts> texts, std::size_t line)
+        : QTreeWidgetItem(kType), m_texts(std::move(texts)), m_line(line) {}
 
-    // The line of the shared texts of another filling; the list must be told that the line changed.
-    bool takeTexts(std::shared_ptr<const std::vector<Text>> texts, std::size_t first, std::size_t columns) {
+    // The line of the texts of another filling; the list must be told that the line changed.
+    bool takeTexts(std::shared_ptr<const ListTexts> texts, std::size_t line) {
         if (m_textSetOnItsOwn) return false;
         m_texts = std::move(texts);
-        m_first = first;
-        m_columns = columns;
+        m_line = line;
         return true;
     }
 
     QVariant data(int column, int role) const override {
         QVariant set = QTreeWidgetItem::data(column, role);
-        if (set.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || column < 0 ||
-            static_cast<std::size_t>(column) >= m_columns)
-            return set;
-        const Text& text = (*m_texts)[m_first + static_cast<std::size_t>(column)];
+        if (set.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || column < 0) return set;
+        const Text text = m_texts->text(m_line, static_cast<std::size_t>(column));
         return text.empty() ? QVariant() : QVariant(toQString(text));
     }
 
@@ -75,11 +87,21 @@ class SharedTextsLine : public QTreeWidgetItem {
     }
 
   private:
-    std::shared_ptr<const std::vector<Text>> m_texts;
-    std::size_t m_first;
-    std::size_t m_columns;
+    std::shared_ptr<const ListTexts> m_texts;
+    std::size_t m_line;
     bool m_textSetOnItsOwn = false;
 };
+
+void appendLines(QTreeWidget* list, const std::shared_ptr<const ListTexts>& texts, std::size_t from) {
+    const std::size_t count = texts->lineCount();
+    if (from >= count) return;
+    // The list takes them in one insertion.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(count - from));
+    for (std::size_t line = from; line < count; ++line)
+        items.append(new SharedTextsLine(texts, line));
+    list->addTopLevelItems(items);
+}
 
 } // namespace
 
@@ -125,38 +147,36 @@ int appendListLine(QTreeWidget* list) {
 
 void appendListLines(QTreeWidget* list, std::vector<Text> texts) {
     if (!list || list->columnCount() <= 0) return;
-    const std::size_t columns = static_cast<std::size_t>(list->columnCount());
-    const auto shared = std::make_shared<const std::vector<Text>>(std::move(texts));
-    // The list takes them in one insertion.
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(shared->size() / columns));
-    for (std::size_t first = 0; first + columns <= shared->size(); first += columns)
-        items.append(new SharedTextsLine(shared, first, columns));
-    list->addTopLevelItems(items);
+    appendLines(
+        list,
+        std::make_shared<const TextTable>(std::move(texts), static_cast<std::size_t>(list->columnCount())),
+        0);
 }
 
 void replaceListLines(QTreeWidget* list, std::vector<Text> texts) {
     if (!list) return;
+    replaceListLines(list, std::make_shared<const TextTable>(
+                               std::move(texts), static_cast<std::size_t>(std::max(list->columnCount(), 0))));
+}
+
+void replaceListLines(QTreeWidget* list, std::shared_ptr<const ListTexts> texts) {
+    if (!list) return;
     const int lines = list->topLevelItemCount();
-    const auto reusable = [list](int line) {
-        const QTreeWidgetItem* item = list->topLevelItem(line);
-        return item->type() == SharedTextsLine::kType && item->childCount() == 0;
-    };
-    if (list->columnCount() <= 0 || lines == 0) {
+    const int columns = list->columnCount();
+    if (columns <= 0 || lines == 0 || !texts) {
         clearList(list);
-        appendListLines(list, std::move(texts));
+        if (columns > 0 && texts) appendLines(list, texts, 0);
         return;
     }
-    const std::size_t columns = static_cast<std::size_t>(list->columnCount());
-    const auto shared = std::make_shared<const std::vector<Text>>(std::move(texts));
-    const int wanted = static_cast<int>(std::min<std::size_t>(shared->size() / columns, INT_MAX));
+    const int wanted = static_cast<int>(std::min<std::size_t>(texts->lineCount(), INT_MAX));
     const int kept = std::min(lines, wanted);
     for (int line = 0; line < kept; ++line) {
-        auto* item = reusable(line) ? static_cast<SharedTextsLine*>(list->topLevelItem(line)) : nullptr;
-        if (!item || !item->takeTexts(shared, static_cast<std::size_t>(line) * columns, columns)) {
+        QTreeWidgetItem* item = list->topLevelItem(line);
+        if (item->type() != SharedTextsLine::kType || item->childCount() != 0 ||
+            !static_cast<SharedTextsLine*>(item)->takeTexts(texts, static_cast<std::size_t>(line))) {
             // A line of another kind, or one with a text of its own: filled afresh, as rarely happens.
             clearList(list);
-            appendListLines(list, std::vector<Text>(*shared));
+            appendLines(list, texts, 0);
             return;
         }
     }
@@ -169,15 +189,8 @@ void replaceListLines(QTreeWidget* list, std::vector<Text> texts) {
     // In one removal, from the end.
     if (lines > wanted) model->removeRows(wanted, lines - wanted);
     // The lines keep their items: one change of them all tells of their new texts.
-    if (kept > 0)
-        Q_EMIT model->dataChanged(model->index(0, 0), model->index(kept - 1, static_cast<int>(columns) - 1));
-    if (wanted > lines) {
-        QList<QTreeWidgetItem*> added;
-        added.reserve(wanted - lines);
-        for (int line = lines; line < wanted; ++line)
-            added.append(new SharedTextsLine(shared, static_cast<std::size_t>(line) * columns, columns));
-        list->addTopLevelItems(added);
-    }
+    if (kept > 0) Q_EMIT model->dataChanged(model->index(0, 0), model->index(kept - 1, columns - 1));
+    appendLines(list, texts, static_cast<std::size_t>(lines));
 }
 
 void paintListLinesBlackOnWhite(QTreeWidget* list) {

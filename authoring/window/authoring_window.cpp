@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <future>
 #include <system_error>
@@ -147,38 +148,39 @@ void onAuthoringWindowCreated(AuthoringWindow& window) {
 
 namespace {
 
-// The texts of the region list's lines, line after line, from the rows of a page. No order clause: the
-// rows come as the database gives them. An empty page is rejected, and a rejected statement counts -1
-// rows: the list stays empty.
-std::vector<Text> regionListTexts(RecordSet& records, const Text& page) {
-    static_cast<void>(openPageRegions(records, page, RegionOrder::AsStored));
-    const int count = records.recordCount();
-    const std::size_t columns = regionListColumns().size();
-    // The listed columns by their place in the row, each name looked up once rather than on every row.
-    namespace rt = region_table;
-    struct Listed {
-        int line;
-        int field;
-    };
-    const Listed listed[] = {
-        {kListId, records.fieldPosition(regionTableText(rt::kId))},
-        {kListPage, records.fieldPosition(regionTableText(rt::kPage))},
-        {kListEnglish, records.fieldPosition(regionTableText(rt::kEnglish))},
-        {kListChinese, records.fieldPosition(regionTableText(rt::kChinese))},
-        {kListX1, records.fieldPosition(regionTableText(rt::kX1))},
-        {kListY1, records.fieldPosition(regionTableText(rt::kY1))},
-        {kListX2, records.fieldPosition(regionTableText(rt::kX2))},
-        {kListY2, records.fieldPosition(regionTableText(rt::kY2))},
-    };
-    std::vector<Text> texts(static_cast<std::size_t>(std::max(count, 0)) * columns);
-    for (int i = 0; i < count; ++i) {
-        Text* line = texts.data() + static_cast<std::size_t>(i) * columns;
-        for (const Listed& column : listed)
-            line[column.line] = records.readFieldTextAt(column.field);
-        records.moveNext();
+// The region list's lines from the rows of a page, each text read from its row as the list shows it. No
+// order clause: the rows come as the database gives them. An empty page is rejected, and a rejected
+// statement counts -1 rows: the list stays empty.
+class RegionListTexts : public ListTexts {
+  public:
+    RegionListTexts(RecordSet& records, const Text& page) {
+        static_cast<void>(openPageRegions(records, page, RegionOrder::AsStored));
+        namespace rt = region_table;
+        // Each listed column by its place in the row, the name looked up once rather than on every row.
+        m_fields.fill(-1);
+        m_fields[kListId] = records.fieldPosition(regionTableText(rt::kId));
+        m_fields[kListPage] = records.fieldPosition(regionTableText(rt::kPage));
+        m_fields[kListEnglish] = records.fieldPosition(regionTableText(rt::kEnglish));
+        m_fields[kListChinese] = records.fieldPosition(regionTableText(rt::kChinese));
+        m_fields[kListX1] = records.fieldPosition(regionTableText(rt::kX1));
+        m_fields[kListY1] = records.fieldPosition(regionTableText(rt::kY1));
+        m_fields[kListX2] = records.fieldPosition(regionTableText(rt::kX2));
+        m_fields[kListY2] = records.fieldPosition(regionTableText(rt::kY2));
+        m_rows = records.takeRows();
     }
-    records.close();
-    return texts;
+
+    std::size_t lineCount() const override { return m_rows.rowCount(); }
+    Text text(std::size_t line, std::size_t column) const override {
+        return column < m_fields.size() ? m_rows.fieldText(line, m_fields[column]) : Text();
+    }
+
+  private:
+    std::array<int, kRegionListColumnCount> m_fields{};
+    RecordRows m_rows;
+};
+
+std::shared_ptr<const ListTexts> regionListTexts(RecordSet& records, const Text& page) {
+    return std::make_shared<const RegionListTexts>(records, page);
 }
 
 } // namespace
@@ -186,7 +188,7 @@ std::vector<Text> regionListTexts(RecordSet& records, const Text& page) {
 void refreshPage(AuthoringWindow& window) {
     // The page's rows are read on a worker while the picture is decoded and scaled here: nothing else uses
     // the record set or its connection meanwhile, and the list takes the lines once both are done.
-    std::future<std::vector<Text>> lines;
+    std::future<std::shared_ptr<const ListTexts>> lines;
     try {
         lines = std::async(std::launch::async, regionListTexts, std::ref(window.recordSet()),
                            currentPage(window));

@@ -306,6 +306,22 @@ TEST_F(DatabaseRead, everyDeclaredType_readsAsItsTextAndOnlyIntegerTypesAsIntege
             << c.column << " " << c.declared;
         EXPECT_EQ(value, c.integerRead ? c.integer : -12345) << c.column << " " << c.declared;
     }
+    // By position, and from the rows taken out of the record set: the same texts.
+    std::vector<int> positions;
+    for (const TypeCase& c : cases) {
+        positions.push_back(m_records.fieldPosition(c.column));
+        EXPECT_EQ(m_records.readFieldTextAt(positions.back()), gbk(c.text)) << c.column;
+    }
+    EXPECT_EQ(m_records.fieldPosition("no_such_column"), -1);
+    const RecordRows rows = m_records.takeRows();
+    EXPECT_FALSE(m_records.isOpen());
+    EXPECT_EQ(m_records.readFieldTextAt(positions.front()), "");
+    ASSERT_EQ(rows.rowCount(), 1u);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(rows.fieldText(0, positions[i]), gbk(cases[i].text)) << cases[i].column;
+    EXPECT_EQ(rows.fieldText(1, positions.front()), "");
+    EXPECT_EQ(rows.fieldText(0, -1), "");
+    EXPECT_EQ(m_records.takeRows().rowCount(), 0u); // closed: no rows
 }
 
 TEST_F(DatabaseRead, commaDecimalLocale_numbersStillReadWithAPoint) {
