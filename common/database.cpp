@@ -240,6 +240,16 @@ class CNumberLocale {
 // printf's "%.<precision>f" in the C locale. std::to_chars gives the same digits without switching the
 // locale, which cost more than the formatting itself when a page's thousands of fields are read.
 Text fixedText(double value, int precision) {
+    // Coordinates are whole numbers: their digits and the zeros, in a fraction of to_chars' time. Minus
+    // zero keeps its sign through to_chars.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+        Text text = intToText(static_cast<long long>(value));
+        if (precision > 0) {
+            text += '.';
+            text.append(static_cast<std::size_t>(precision), '0');
+        }
+        return text;
+    }
     char buffer[512];
     const std::to_chars_result result =
         std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, precision);
@@ -286,8 +296,11 @@ Connection::~Connection() = default;
 bool Connection::openKeyed(const std::filesystem::path& file, std::string_view key, std::string& why) {
     close();
     auto handle = std::make_unique<Handle>();
-    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database. No URI names either.
-    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database. No URI names either. A
+    // connection serves one thread at a time (it may be opened on a worker and handed over), so it goes
+    // without a lock around every call, which reading a page's thousands of fields would take each time.
+    if (sqlite3_open_v2(file.c_str(), &handle->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         why = sqlite3_errmsg(handle->db);
         return false;
     }
@@ -397,37 +410,46 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
     sqlite3_stmt* raw = prepared.get();
     const int columns = sqlite3_column_count(raw);
     std::vector<std::string> names;
-    std::vector<std::string> types;
+    std::vector<int> kinds;
     for (int i = 0; i < columns; ++i) {
         const char* name = sqlite3_column_name(raw, i);
-        names.emplace_back(name != nullptr ? name : "");
-        types.push_back(normalisedType(sqlite3_column_decltype(raw, i)));
+        // Compared without regard to case: lowered once here rather than on every read.
+        names.push_back(lowerAscii(name != nullptr ? name : ""));
+        kinds.push_back(static_cast<int>(kindOf(normalisedType(sqlite3_column_decltype(raw, i)))));
     }
-    std::vector<std::vector<Field>> rows;
+    // Filled in place: unless its rows were taken, the block keeps its room from the last open, so rows
+    // read again and again allocate little.
+    std::size_t rows = 0;
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
             logStatementFailure(sqlite3_errmsg(m_connection->handle()), gbkToUtf8(statement));
+            close();
             return false;
         }
-        std::vector<Field> row(static_cast<std::size_t>(columns));
+        m_rows.m_fields.resize(m_rows.m_fields.size() + static_cast<std::size_t>(columns));
+        RecordRows::Field* row = m_rows.m_fields.data() + rows * static_cast<std::size_t>(columns);
+        ++rows;
         for (int i = 0; i < columns; ++i) {
-            Field& field = row[static_cast<std::size_t>(i)];
-            field.storage = sqlite3_column_type(raw, i);
+            RecordRows::Field& field = row[i];
+            // Each column read takes the connection's lock: one read of the value, then its parts without
+            // it. No other thread uses a connection while its statement steps.
+            sqlite3_value* value = sqlite3_column_value(raw, i);
+            field.storage = sqlite3_value_type(value);
             switch (field.storage) {
             case SQLITE_INTEGER:
-                field.integer = sqlite3_column_int64(raw, i);
+                field.integer = sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
-                field.real = sqlite3_column_double(raw, i);
+                field.real = sqlite3_value_double(value);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const void* data = field.storage == SQLITE_TEXT
-                                       ? static_cast<const void*>(sqlite3_column_text(raw, i))
-                                       : sqlite3_column_blob(raw, i);
-                const int size = sqlite3_column_bytes(raw, i);
+                                       ? static_cast<const void*>(sqlite3_value_text(value))
+                                       : sqlite3_value_blob(value);
+                const int size = sqlite3_value_bytes(value);
                 if (data != nullptr && size > 0)
                     field.text.assign(static_cast<const char*>(data), static_cast<std::size_t>(size));
                 break;
@@ -437,14 +459,10 @@ bool RecordSet::open(std::string_view statement, const SqlParams& params) {
                 break;
             }
         }
-        rows.push_back(std::move(row));
     }
-    // Compared without regard to case: lowered once here rather than on every read.
-    for (std::string& name : names)
-        name = lowerAscii(name);
     m_columnNames = std::move(names);
-    m_declaredTypes = std::move(types);
-    m_rows = std::move(rows);
+    m_rows.m_columnKinds = std::move(kinds);
+    m_rows.m_rowCount = rows;
     m_current = 0;
     m_open = true;
     return true;
@@ -454,18 +472,19 @@ void RecordSet::close() {
     m_open = false;
     m_columnNames.clear();
     m_columnLookups.clear();
-    m_declaredTypes.clear();
-    m_rows.clear();
+    m_rows.m_columnKinds.clear();
+    m_rows.m_fields.clear();
+    m_rows.m_rowCount = 0;
     m_current = 0;
 }
 
 int RecordSet::recordCount() const {
     if (!m_open) return -1;
-    return static_cast<int>(std::min<std::size_t>(m_rows.size(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::min<std::size_t>(m_rows.m_rowCount, std::numeric_limits<int>::max()));
 }
 
 bool RecordSet::atEnd() const {
-    return !m_open || m_current >= m_rows.size();
+    return !m_open || m_current >= m_rows.m_rowCount;
 }
 
 void RecordSet::moveFirst() {
@@ -473,12 +492,30 @@ void RecordSet::moveFirst() {
 }
 
 void RecordSet::moveNext() {
-    if (m_open && m_current < m_rows.size()) ++m_current;
+    if (m_open && m_current < m_rows.m_rowCount) ++m_current;
+}
+
+int RecordSet::columnIndex(std::string_view column) const {
+    return atEnd() ? -1 : fieldPosition(column);
+}
+
+// By the declared type of the column and the class of the stored value:
+//   NULL or empty                        ""
+//   integer types                        decimal digits (the full 64-bit value)
+//   SINGLE, FLOAT                        "%.4f"
+//   DOUBLE, REAL, DECIMAL, NUMERIC       "%.8f" (345 -> "345.00000000")
+//   BLOB, BINARY, LONGBINARY             "[BLOB]"
+//   TEXT, VARCHAR, CHAR, MEMO, ...       the text converted to GBK
+//   no declared type (an expression)     by the stored class: integer, "%.8f", text or "[BLOB]"
+//   any other declared type              "UN_KNOW" (no column of the region or question table has one)
+// A text in a number column that does not read as one is given as it stands.
+Text RecordSet::readFieldText(std::string_view column) const {
+    return readFieldTextAt(columnIndex(column));
 }
 
 // Field names are compared without regard to ASCII case, as the product's record sets do.
-int RecordSet::columnIndex(std::string_view column) const {
-    if (atEnd()) return -1;
+int RecordSet::fieldPosition(std::string_view column) const {
+    if (!m_open) return -1;
     // Every row is read by the same few names: each is converted and looked up once per open.
     for (const auto& [name, index] : m_columnLookups) {
         if (name == column) return index;
@@ -495,23 +532,29 @@ int RecordSet::columnIndex(std::string_view column) const {
     return found;
 }
 
-// By the declared type of the column and the class of the stored value:
-//   NULL or empty                        ""
-//   integer types                        decimal digits (the full 64-bit value)
-//   SINGLE, FLOAT                        "%.4f"
-//   DOUBLE, REAL, DECIMAL, NUMERIC       "%.8f" (345 -> "345.00000000")
-//   BLOB, BINARY, LONGBINARY             "[BLOB]"
-//   TEXT, VARCHAR, CHAR, MEMO, ...       the text converted to GBK
-//   no declared type (an expression)     by the stored class: integer, "%.8f", text or "[BLOB]"
-//   any other declared type              "UN_KNOW" (no column of the region or question table has one)
-// A text in a number column that does not read as one is given as it stands.
-Text RecordSet::readFieldText(std::string_view column) const {
-    const int index = columnIndex(column);
-    if (index < 0) return {};
-    const Field& field = m_rows[m_current][static_cast<std::size_t>(index)];
+RecordRows RecordSet::takeRows() {
+    RecordRows rows = m_open ? std::move(m_rows) : RecordRows();
+    close();
+    return rows;
+}
+
+Text RecordSet::readFieldTextAt(int position) const {
+    return m_open ? m_rows.fieldText(m_current, position) : Text();
+}
+
+const RecordRows::Field* RecordRows::field(std::size_t row, int position) const {
+    const std::size_t columns = m_columnKinds.size();
+    if (position < 0 || static_cast<std::size_t>(position) >= columns || row >= m_rowCount) return nullptr;
+    return &m_fields[row * columns + static_cast<std::size_t>(position)];
+}
+
+Text RecordRows::fieldText(std::size_t row, int position) const {
+    const Field* found = field(row, position);
+    if (found == nullptr) return {};
+    const Field& field = *found;
     if (field.storage == SQLITE_NULL) return {};
     if ((field.storage == SQLITE_TEXT || field.storage == SQLITE_BLOB) && field.text.empty()) return {};
-    ColumnKind kind = kindOf(m_declaredTypes[static_cast<std::size_t>(index)]);
+    auto kind = static_cast<ColumnKind>(m_columnKinds[static_cast<std::size_t>(position)]);
 
     if (field.storage == SQLITE_BLOB && kind != ColumnKind::Other) return "[BLOB]";
     if (kind == ColumnKind::Expression) {
@@ -562,9 +605,10 @@ Text RecordSet::readFieldText(std::string_view column) const {
 // is not a whole number within the int range is refused rather than cut.
 bool RecordSet::readFieldInteger(std::string_view column, int& value) const {
     const int index = columnIndex(column);
-    if (index < 0) return false;
-    const Field& field = m_rows[m_current][static_cast<std::size_t>(index)];
-    const ColumnKind kind = kindOf(m_declaredTypes[static_cast<std::size_t>(index)]);
+    const RecordRows::Field* found = m_open ? m_rows.field(m_current, index) : nullptr;
+    if (found == nullptr) return false;
+    const RecordRows::Field& field = *found;
+    const auto kind = static_cast<ColumnKind>(m_rows.m_columnKinds[static_cast<std::size_t>(index)]);
     if (kind == ColumnKind::Expression) {
         if (field.storage != SQLITE_INTEGER) return false;
     } else if (kind != ColumnKind::Integer) {

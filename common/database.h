@@ -70,6 +70,30 @@ class Connection {
 // The database password setting: INI run dir + "\reg\配置文件2.ini", section "数据库", key "密码".
 Text databasePassword();
 
+// The rows a record set read at its open, taken out of it: read by row and column position as the record
+// set's text read reads them. Nothing changes them afterwards, so any thread may read them.
+class RecordRows {
+  public:
+    std::size_t rowCount() const { return m_rowCount; }
+    // What RecordSet::readFieldTextAt gives on that row; empty for a row or position that does not exist.
+    Text fieldText(std::size_t row, int position) const;
+
+  private:
+    friend class RecordSet;
+    struct Field {
+        int storage = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        long long integer = 0;
+        double real = 0;
+        std::string text; // UTF-8 as stored
+    };
+    const Field* field(std::size_t row, int position) const;
+
+    std::vector<int> m_columnKinds; // by the declared type, see database.cpp
+    // Row after row, m_columnKinds.size() fields each: one block rather than a vector for every row.
+    std::vector<Field> m_fields;
+    std::size_t m_rowCount = 0;
+};
+
 // A client-side static cursor: every row is read at open, so recordCount is exact.
 class RecordSet {
   public:
@@ -90,21 +114,22 @@ class RecordSet {
     // column gives false and leaves value as it was.
     [[nodiscard]] bool readFieldInteger(std::string_view column, int& value) const;
 
+    // The position of a column by its name, as the reads above find it; -1 when the record set is closed
+    // or has no such column. For reading many rows without looking the names up on each.
+    int fieldPosition(std::string_view column) const;
+    // The text read of the column at a position of fieldPosition: what readFieldText gives for its name.
+    Text readFieldTextAt(int position) const;
+    // Every row, taken out of the record set, which is closed afterwards; no rows when it was not open.
+    RecordRows takeRows();
+
   private:
-    struct Field {
-        int storage = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
-        long long integer = 0;
-        double real = 0;
-        std::string text; // UTF-8 as stored
-    };
     int columnIndex(std::string_view column) const;
 
     Connection* m_connection = nullptr;
     bool m_open = false;
     std::vector<std::string> m_columnNames;                    // UTF-8, ASCII letters lowered
     mutable std::vector<std::pair<Text, int>> m_columnLookups; // names as asked (GBK), index or -1
-    std::vector<std::string> m_declaredTypes;                  // upper case, "" for expressions
-    std::vector<std::vector<Field>> m_rows;
+    RecordRows m_rows;
     std::size_t m_current = 0;
 };
 

@@ -10,6 +10,12 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace zorvel {
 
 namespace {
@@ -20,6 +26,13 @@ class BlackOnWhiteLines : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A column of width 0 is hidden: its cells would be set up and clipped to nothing, five of the
+    // region list's thirteen on every line.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (option.rect.width() > 0) QStyledItemDelegate::paint(painter, option, index);
+    }
+
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -27,6 +40,68 @@ class BlackOnWhiteLines : public QStyledItemDelegate {
         option->palette.setBrush(QPalette::Text, QBrush(Qt::black));
     }
 };
+
+// The texts of appendListLines: texts.size() / columns lines, the last incomplete one left out.
+class TextTable : public ListTexts {
+  public:
+    TextTable(std::vector<Text> texts, std::size_t columns) : m_texts(std::move(texts)), m_columns(columns) {}
+    std::size_t lineCount() const override { return m_columns == 0 ? 0 : m_texts.size() / m_columns; }
+    Text text(std::size_t line, std::size_t column) const override {
+        if (column >= m_columns || line >= lineCount()) return {};
+        return m_texts[line * m_columns + column];
+    }
+
+  private:
+    std::vector<Text> m_texts;
+    std::size_t m_columns;
+};
+
+// A line of texts shared with the other lines filled with it; Qt is handed a text only when it asks for
+// one. A text set through setText afterwards takes the place of the shared one, and the line is no longer
+// given new texts.
+class SharedTextsLine : public QTreeWidgetItem {
+  public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    SharedTextsLine(std::shared_ptr<const ListTexts> texts, std::size_t line)
+        : QTreeWidgetItem(kType), m_texts(std::move(texts)), m_line(line) {}
+
+    // The line of the texts of another filling; the list must be told that the line changed.
+    bool takeTexts(std::shared_ptr<const ListTexts> texts, std::size_t line) {
+        if (m_textSetOnItsOwn) return false;
+        m_texts = std::move(texts);
+        m_line = line;
+        return true;
+    }
+
+    QVariant data(int column, int role) const override {
+        QVariant set = QTreeWidgetItem::data(column, role);
+        if (set.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || column < 0) return set;
+        const Text text = m_texts->text(m_line, static_cast<std::size_t>(column));
+        return text.empty() ? QVariant() : QVariant(toQString(text));
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) m_textSetOnItsOwn = true;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+  private:
+    std::shared_ptr<const ListTexts> m_texts;
+    std::size_t m_line;
+    bool m_textSetOnItsOwn = false;
+};
+
+void appendLines(QTreeWidget* list, const std::shared_ptr<const ListTexts>& texts, std::size_t from) {
+    const std::size_t count = texts->lineCount();
+    if (from >= count) return;
+    // The list takes them in one insertion.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(count - from));
+    for (std::size_t line = from; line < count; ++line)
+        items.append(new SharedTextsLine(texts, line));
+    list->addTopLevelItems(items);
+}
 
 } // namespace
 
@@ -70,22 +145,52 @@ int appendListLine(QTreeWidget* list) {
     return list->topLevelItemCount() - 1;
 }
 
-void appendListLines(QTreeWidget* list, std::span<const Text> texts) {
+void appendListLines(QTreeWidget* list, std::vector<Text> texts) {
     if (!list || list->columnCount() <= 0) return;
-    const std::size_t columns = static_cast<std::size_t>(list->columnCount());
-    // Filled before the list holds them, so that no cell raises a change of its own; the list takes them
-    // in one insertion.
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(texts.size() / columns));
-    for (std::size_t first = 0; first + columns <= texts.size(); first += columns) {
-        auto* item = new QTreeWidgetItem();
-        for (std::size_t column = 0; column < columns; ++column) {
-            const Text& text = texts[first + column];
-            if (!text.empty()) item->setText(static_cast<int>(column), toQString(text));
-        }
-        items.append(item);
+    appendLines(
+        list,
+        std::make_shared<const TextTable>(std::move(texts), static_cast<std::size_t>(list->columnCount())),
+        0);
+}
+
+void replaceListLines(QTreeWidget* list, std::vector<Text> texts) {
+    if (!list) return;
+    replaceListLines(list, std::make_shared<const TextTable>(
+                               std::move(texts), static_cast<std::size_t>(std::max(list->columnCount(), 0))));
+}
+
+void replaceListLines(QTreeWidget* list, std::shared_ptr<const ListTexts> texts) {
+    if (!list) return;
+    const int lines = list->topLevelItemCount();
+    const int columns = list->columnCount();
+    if (columns <= 0 || lines == 0 || !texts) {
+        clearList(list);
+        if (columns > 0 && texts) appendLines(list, texts, 0);
+        return;
     }
-    list->addTopLevelItems(items);
+    const int wanted = static_cast<int>(std::min<std::size_t>(texts->lineCount(), INT_MAX));
+    const int kept = std::min(lines, wanted);
+    for (int line = 0; line < kept; ++line) {
+        QTreeWidgetItem* item = list->topLevelItem(line);
+        if (item->type() != SharedTextsLine::kType || item->childCount() != 0 ||
+            !static_cast<SharedTextsLine*>(item)->takeTexts(texts, static_cast<std::size_t>(line))) {
+            // A line of another kind, or one with a text of its own: filled afresh, as rarely happens.
+            clearList(list);
+            appendLines(list, texts, 0);
+            return;
+        }
+    }
+    const QSignalBlocker blocker(list);
+    // What emptying the list does: the selection and the current line are cleared, and the view starts
+    // afresh, laying the lines out again before its next paint.
+    list->selectionModel()->clear();
+    list->reset();
+    QAbstractItemModel* model = list->model();
+    // In one removal, from the end.
+    if (lines > wanted) model->removeRows(wanted, lines - wanted);
+    // The lines keep their items: one change of them all tells of their new texts.
+    if (kept > 0) Q_EMIT model->dataChanged(model->index(0, 0), model->index(kept - 1, columns - 1));
+    appendLines(list, texts, static_cast<std::size_t>(lines));
 }
 
 void paintListLinesBlackOnWhite(QTreeWidget* list) {

@@ -5,7 +5,10 @@
 
 #include "common/text.h"
 
+#include <cstddef>
+#include <memory>
 #include <span>
+#include <vector>
 
 class QComboBox;
 class QTreeWidget;
@@ -32,7 +35,23 @@ int appendListLine(QTreeWidget* list);
 // Appends texts.size() / columns lines at once, as many appendListLine and setListText would: texts holds
 // the texts of each line in turn, one per column, columns being the list's column count; an empty text
 // leaves its cell empty. A last incomplete line is not appended.
-void appendListLines(QTreeWidget* list, std::span<const Text> texts);
+void appendListLines(QTreeWidget* list, std::vector<Text> texts);
+// The texts of a list's lines, asked for as the list shows them (on the window thread): a view shows a few
+// dozen of a list's thousands of lines.
+class ListTexts {
+  public:
+    virtual ~ListTexts() = default;
+    virtual std::size_t lineCount() const = 0;
+    // Empty for a cell left empty, and for a line or column beyond the texts.
+    virtual Text text(std::size_t line, std::size_t column) const = 0;
+};
+// Replaces every line with the lines of texts, as clearList and then appendListLines would leave the list:
+// no selection event, no line selected or current, and the scroll position kept where the new lines allow.
+// The lines already there are kept and given their new texts, and only the difference in number is added
+// or removed.
+void replaceListLines(QTreeWidget* list, std::shared_ptr<const ListTexts> texts);
+// The same with texts as appendListLines takes them.
+void replaceListLines(QTreeWidget* list, std::vector<Text> texts);
 // Paints the lines of list black on white; the form sets it on every list view it builds.
 void paintListLinesBlackOnWhite(QTreeWidget* list);
 void setListText(QTreeWidget* list, int line, int column, const Text& text);

@@ -4,6 +4,8 @@
 #include "authoring/window/authoring_controls.h"
 #include "common/settings.h"
 
+#include <iterator>
+
 namespace zorvel {
 
 namespace {
@@ -59,6 +61,7 @@ const ListColumn kRegionListColumns[] = {
     {"X1", 40}, {"Y1", 40}, {"X2", 50}, {"Y2", 50}, {"开始时间", 0}, {"结束时间", 0},
 };
 // clang-format on
+static_assert(std::size(kRegionListColumns) == kRegionListColumnCount);
 
 } // namespace
 

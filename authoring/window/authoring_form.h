@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "platform/list_controls.h"
 
+#include <cstddef>
 #include <span>
 
 namespace zorvel {
@@ -31,5 +32,6 @@ enum RegionListColumn : int {
     kListX2 = 9,
     kListY2 = 10,
 };
+inline constexpr std::size_t kRegionListColumnCount = 13;
 
 } // namespace zorvel

@@ -24,7 +24,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -143,9 +146,58 @@ void onAuthoringWindowCreated(AuthoringWindow& window) {
     tips.attachToolTip(window.control(超级按钮_定位框复位), qtUtf8("定位框位置错乱，请点击这里。"));
 }
 
+namespace {
+
+// The region list's lines from the rows of a page, each text read from its row as the list shows it. No
+// order clause: the rows come as the database gives them. An empty page is rejected, and a rejected
+// statement counts -1 rows: the list stays empty.
+class RegionListTexts : public ListTexts {
+  public:
+    RegionListTexts(RecordSet& records, const Text& page) {
+        static_cast<void>(openPageRegions(records, page, RegionOrder::AsStored));
+        namespace rt = region_table;
+        // Each listed column by its place in the row, the name looked up once rather than on every row.
+        m_fields.fill(-1);
+        m_fields[kListId] = records.fieldPosition(regionTableText(rt::kId));
+        m_fields[kListPage] = records.fieldPosition(regionTableText(rt::kPage));
+        m_fields[kListEnglish] = records.fieldPosition(regionTableText(rt::kEnglish));
+        m_fields[kListChinese] = records.fieldPosition(regionTableText(rt::kChinese));
+        m_fields[kListX1] = records.fieldPosition(regionTableText(rt::kX1));
+        m_fields[kListY1] = records.fieldPosition(regionTableText(rt::kY1));
+        m_fields[kListX2] = records.fieldPosition(regionTableText(rt::kX2));
+        m_fields[kListY2] = records.fieldPosition(regionTableText(rt::kY2));
+        m_rows = records.takeRows();
+    }
+
+    std::size_t lineCount() const override { return m_rows.rowCount(); }
+    Text text(std::size_t line, std::size_t column) const override {
+        return column < m_fields.size() ? m_rows.fieldText(line, m_fields[column]) : Text();
+    }
+
+  private:
+    std::array<int, kRegionListColumnCount> m_fields{};
+    RecordRows m_rows;
+};
+
+std::shared_ptr<const ListTexts> regionListTexts(RecordSet& records, const Text& page) {
+    return std::make_shared<const RegionListTexts>(records, page);
+}
+
+} // namespace
+
 void refreshPage(AuthoringWindow& window) {
+    // The page's rows are read on a worker while the picture is decoded and scaled here: nothing else uses
+    // the record set or its connection meanwhile, and the list takes the lines once both are done.
+    std::future<std::shared_ptr<const ListTexts>> lines;
+    try {
+        lines = std::async(std::launch::async, regionListTexts, std::ref(window.recordSet()),
+                           currentPage(window));
+    } catch (const std::system_error&) {
+        // No thread to be had: read after the picture.
+    }
     showPagePicture(window);
-    refillRegionList(window);
+    replaceListLines(window.get<QTreeWidget>(超级列表框1),
+                     lines.valid() ? lines.get() : regionListTexts(window.recordSet(), currentPage(window)));
 }
 
 void showPagePicture(AuthoringWindow& window) {
@@ -154,30 +206,8 @@ void showPagePicture(AuthoringWindow& window) {
 }
 
 void refillRegionList(AuthoringWindow& window) {
-    auto* list = window.get<QTreeWidget>(超级列表框1);
-    clearList(list);
-    // No order clause: the rows come as the database gives them. An empty page is rejected, and a rejected
-    // statement counts -1 rows: the list stays empty.
-    RecordSet& records = window.recordSet();
-    static_cast<void>(openPageRegions(records, currentPage(window), RegionOrder::AsStored));
-    const int count = records.recordCount();
-    const std::size_t columns = regionListColumns().size();
-    std::vector<Text> texts(static_cast<std::size_t>(std::max(count, 0)) * columns);
-    for (int i = 0; i < count; ++i) {
-        RegionRow row = readRegionRow(records);
-        Text* line = texts.data() + static_cast<std::size_t>(i) * columns;
-        line[kListId] = std::move(row.idText);
-        line[kListPage] = std::move(row.page);
-        line[kListEnglish] = std::move(row.english);
-        line[kListChinese] = std::move(row.chinese);
-        line[kListX1] = std::move(row.x1Text);
-        line[kListY1] = std::move(row.y1Text);
-        line[kListX2] = std::move(row.X2);
-        line[kListY2] = std::move(row.Y2);
-        records.moveNext();
-    }
-    appendListLines(list, texts);
-    records.close();
+    replaceListLines(window.get<QTreeWidget>(超级列表框1),
+                     regionListTexts(window.recordSet(), currentPage(window)));
 }
 
 void onPageComboItemSelected(AuthoringWindow& window) {

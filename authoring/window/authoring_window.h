@@ -84,7 +84,8 @@ class AuthoringWindow : public QWidget {
 // The created event, in this order: top edge to 0, the 35 page items, the database, the tool tips, the
 // remembered page, the page archive unpacked (to its end, before any input), refreshPage, the balloon tips.
 void onAuthoringWindowCreated(AuthoringWindow& window);
-// Shows the page of the current item of 组合框_页码: showPagePicture, then refillRegionList.
+// Shows the page of the current item of 组合框_页码: its picture as showPagePicture shows it and its rows as
+// refillRegionList lists them, the rows read while the picture is decoded.
 void refreshPage(AuthoringWindow& window);
 // The image of the current page in 图片框_底图, read and decoded afresh.
 void showPagePicture(AuthoringWindow& window);

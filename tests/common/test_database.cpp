@@ -75,6 +75,11 @@ const std::vector<TypeCase> kTypeCases = {
     {"c_single", "SINGLE", "1.5", "1.5000", false, 0},
     {"c_float", "FLOAT", "2.25", "2.2500", false, 0},
     {"c_double", "DOUBLE", "345", "345.00000000", false, 0},
+    {"c_double_negative", "DOUBLE", "-12", "-12.00000000", false, 0},
+    {"c_double_wide", "DOUBLE", "999999999999999", "999999999999999.00000000", false, 0},
+    {"c_double_wider", "DOUBLE", "1e15", "1000000000000000.00000000", false, 0},
+    {"c_double_fraction", "DOUBLE", "-0.5", "-0.50000000", false, 0},
+    {"c_single_negative", "SINGLE", "-2", "-2.0000", false, 0},
     {"c_real", "REAL", "0.125", "0.12500000", false, 0},
     {"c_decimal", "DECIMAL(10,2)", "12.34", "12.34000000", false, 0},
     {"c_numeric", "NUMERIC", "7", "7.00000000", false, 0},
@@ -301,6 +306,22 @@ TEST_F(DatabaseRead, everyDeclaredType_readsAsItsTextAndOnlyIntegerTypesAsIntege
             << c.column << " " << c.declared;
         EXPECT_EQ(value, c.integerRead ? c.integer : -12345) << c.column << " " << c.declared;
     }
+    // By position, and from the rows taken out of the record set: the same texts.
+    std::vector<int> positions;
+    for (const TypeCase& c : cases) {
+        positions.push_back(m_records.fieldPosition(c.column));
+        EXPECT_EQ(m_records.readFieldTextAt(positions.back()), gbk(c.text)) << c.column;
+    }
+    EXPECT_EQ(m_records.fieldPosition("no_such_column"), -1);
+    const RecordRows rows = m_records.takeRows();
+    EXPECT_FALSE(m_records.isOpen());
+    EXPECT_EQ(m_records.readFieldTextAt(positions.front()), "");
+    ASSERT_EQ(rows.rowCount(), 1u);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(rows.fieldText(0, positions[i]), gbk(cases[i].text)) << cases[i].column;
+    EXPECT_EQ(rows.fieldText(1, positions.front()), "");
+    EXPECT_EQ(rows.fieldText(0, -1), "");
+    EXPECT_EQ(m_records.takeRows().rowCount(), 0u); // closed: no rows
 }
 
 TEST_F(DatabaseRead, commaDecimalLocale_numbersStillReadWithAPoint) {

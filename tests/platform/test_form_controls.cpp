@@ -152,7 +152,7 @@ TEST_F(FormControls, listView_linesAppendedAtOnce_sameTextsAndLook) {
     const ListColumn columns[] = {{"ID", 40}, {"隐藏", 0}, {"英文", 120}};
     setListColumns(list, columns);
     appendListLine(list);
-    const Text texts[] = {"7", "", gbk("它’s"), "8", "x", "", "9", "incomplete"};
+    const std::vector<Text> texts{"7", "", gbk("它’s"), "8", "x", "", "9", "incomplete"};
     QSignalSpy insertions(list->model(), &QAbstractItemModel::rowsInserted);
     appendListLines(list, texts);
     EXPECT_EQ(insertions.count(), 1);
@@ -180,6 +180,73 @@ TEST_F(FormControls, listView_linesAppendedAtOnce_sameTextsAndLook) {
         for (int y = line.top(); y <= line.bottom(); ++y)
             darkest = std::min(darkest, qGray(image.pixel(x, y)));
     EXPECT_LT(darkest, 80); // the "7", antialiased
+}
+
+// Replacing the lines leaves the list as emptying and filling it afresh would: the same texts, the same
+// picture and scroll position, nothing selected or current, and no selection event; whether there were
+// fewer lines before, as many or more, and also after one of them had a text set on its own.
+TEST_F(FormControls, listView_linesReplaced_sameAsFilledAfresh) {
+    auto* list = m_form.get<QTreeWidget>(kList);
+    const ListColumn columns[] = {{"ID", 40}, {"隐藏", 0}, {"英文", 120}};
+    setListColumns(list, columns);
+    const auto lines = [](int count, const char* tag) {
+        std::vector<Text> texts;
+        for (int i = 0; i < count; ++i) {
+            texts.push_back(std::to_string(i + 1));
+            texts.push_back(i % 2 ? "h" : "");
+            texts.push_back(tag + std::to_string(i) + gbk("它’s"));
+        }
+        return texts;
+    };
+    // The scroll bar shows or hides after the lines are laid out, and the lines are laid out again in the
+    // narrower or wider view: a few rounds of the posted events and zero timers.
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::processEvents();
+    };
+    struct Case {
+        int before;
+        int after;
+        bool textSetOnItsOwn;
+    };
+    for (const Case c : {Case{0, 5, false}, Case{30, 30, false}, Case{30, 5, false}, Case{5, 30, false},
+                         Case{30, 0, false}, Case{30, 30, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.before << " -> " << c.after << (c.textSetOnItsOwn ? ", set" : ""));
+        // Scrolled to the last line, which is selected, and painted.
+        const auto fillBefore = [&] {
+            clearList(list);
+            appendListLines(list, lines(c.before, "old "));
+            if (c.textSetOnItsOwn) setListText(list, 2, 2, "set");
+            if (c.before > 0) list->setCurrentItem(list->topLevelItem(c.before - 1));
+            list->scrollToBottom();
+            settle();
+            static_cast<void>(list->viewport()->grab());
+        };
+        fillBefore();
+        clearList(list);
+        appendListLines(list, lines(c.after, "new "));
+        settle();
+        const int scrolledAfresh = list->verticalScrollBar()->value();
+        const QImage afresh = list->viewport()->grab().toImage();
+
+        fillBefore();
+        QSignalSpy selections(list, &QTreeWidget::itemSelectionChanged);
+        replaceListLines(list, lines(c.after, "new "));
+        settle();
+        EXPECT_EQ(selections.count(), 0);
+        EXPECT_EQ(selectedListLine(list), -1);
+        EXPECT_EQ(list->currentItem(), nullptr);
+        ASSERT_EQ(listLineCount(list), c.after);
+        const std::vector<Text> expected = lines(c.after, "new ");
+        for (int line = 0; line < c.after; ++line)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(listText(list, line, column),
+                          expected[static_cast<std::size_t>(line * 3 + column)]);
+        EXPECT_EQ(list->verticalScrollBar()->value(), scrolledAfresh);
+        EXPECT_TRUE(list->viewport()->grab().toImage() == afresh);
+    }
+    replaceListLines(nullptr, lines(1, ""));
 }
 
 TEST_F(FormControls, dropDown_selectsTheFirstItemBeginningWithTheText_withoutRegardToCase_raisingNoPick) {
