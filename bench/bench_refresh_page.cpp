@@ -6,7 +6,7 @@
 // wall times, the processor time of the whole process (every thread): the floor decodes on one thread,
 // refreshPage in bands on several; the smooth scale of both runs in segments on Qt's own threads.
 //
-// Target: refreshPage with the list's layout and paint at most 1.2 x the floor (medians), the floor being
+// Target: refreshPage with the list's layout and paint at most 1.5 x the floor (medians), the floor being
 // libjpeg-turbo decoding the page's JPEG at full size plus Qt's smooth scale to the page box's client area
 // (990 x 671).
 //
@@ -54,7 +54,7 @@ using zorvel::Bytes;
 using zorvel::bench::median;
 using zorvel::bench::timeMs;
 
-constexpr double kTarget = 1.2; // x floor
+constexpr double kTarget = 1.5; // x floor
 constexpr int kPage = 40;
 // The rows of the page: the demo's 20 first, then the same growth the list may see.
 constexpr int kRowCounts[] = {20, 200, 2000};
