@@ -32,6 +32,7 @@
 #include "player/navigation/page_display.h"
 #include "player/navigation/page_rules.h"
 #include "player/player_globals.h"
+#include "player/window/page_pictures.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 #include "player/window/window_routines.h"
@@ -158,6 +159,7 @@ void measure(const char* name, std::span<const unsigned char> archive, const std
 } // namespace
 
 int main(int argc, char** argv) {
+    shareOneAllocatorArena(); // as the player starts
     const int runs = bench::runsOption(argc, argv, 40);
     if (runs == 0) return 2;
     bench::chooseGuiAndAudioDrivers();

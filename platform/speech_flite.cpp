@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvel {
@@ -167,7 +168,7 @@ const FliteLibraries* loadFlite(const std::string& dir) {
 std::mutex g_loadMutex;
 std::atomic<bool> g_engineInUse{false};
 
-bool endsSentence(const std::string& text, std::size_t at) {
+bool endsSentence(std::string_view text, std::size_t at) {
     const char c = text[at];
     if (c != '.' && c != '!' && c != '?' && c != ';') return false;
     if (at + 1 < text.size() && text[at + 1] != ' ') return false;
@@ -177,28 +178,29 @@ bool endsSentence(const std::string& text, std::size_t at) {
     while (wordStart > 0 && std::isalpha(static_cast<unsigned char>(text[wordStart - 1])))
         --wordStart;
     static const char* const kAbbreviations[] = {"Mr", "Mrs", "Ms", "Dr", "St"};
-    const std::string word = text.substr(wordStart, at - wordStart);
+    const std::string_view word = text.substr(wordStart, at - wordStart);
     return std::none_of(std::begin(kAbbreviations), std::end(kAbbreviations),
                         [&](const char* a) { return word == a; });
 }
 
-// The text in the pieces Flite gets one at a time: sentences, long ones cut at blanks.
-std::vector<std::string> pieces(const std::string& text) {
-    std::vector<std::string> result;
-    std::string piece;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        piece += text[at];
-        const bool tooLong = piece.size() >= kLongestPiece && text[at] == ' ';
-        // The first clause goes first on its own: the first sample then comes after the front end has run
-        // over a few words, and a comma is a break in the voice's own phrasing anyway.
-        const bool firstClause =
-            result.empty() && text[at] == ',' && at + 1 < text.size() && text[at + 1] == ' ';
-        if (endsSentence(text, at) || firstClause || tooLong || at + 1 == text.size()) {
-            if (piece.find_first_not_of(" \t\r\n") != std::string::npos) result.push_back(std::move(piece));
-            piece.clear();
+// The next of the pieces Flite gets one at a time, from at on: a sentence, a long one cut at a blank; at
+// moves past it. Empty once the text is used up. first: no piece has been taken yet. Cut one at a time,
+// so that a long text is not held a second time in pieces.
+std::string_view nextPiece(std::string_view text, std::size_t& at, bool first) {
+    while (at < text.size()) {
+        const std::size_t begin = at;
+        for (;; ++at) {
+            const bool tooLong = at + 1 - begin >= kLongestPiece && text[at] == ' ';
+            // The first clause goes first on its own: the first sample then comes after the front end has
+            // run over a few words, and a comma is a break in the voice's own phrasing anyway.
+            const bool firstClause = first && text[at] == ',' && at + 1 < text.size() && text[at + 1] == ' ';
+            if (endsSentence(text, at) || firstClause || tooLong || at + 1 == text.size()) break;
         }
+        ++at;
+        const std::string_view piece = text.substr(begin, at - begin);
+        if (piece.find_first_not_of(" \t\r\n") != std::string_view::npos) return piece;
     }
-    return result;
+    return {};
 }
 
 class FliteEngine final : public SpeechEngine {
@@ -251,7 +253,18 @@ bool FliteEngine::synthesize(const SynthesisRequest& request, const PcmWriter& w
     StreamTarget target;
     target.write = &write;
     target.scale = found->spec->gain * static_cast<float>(request.volume) / 100.0f;
-    for (const std::string& piece : pieces(plainEnglishText(request.utf8))) {
+    // The Latin runs of a Chinese voice come plain already and are not copied again.
+    std::string converted;
+    std::string_view plain = request.utf8;
+    if (!isPlainEnglish(plain)) {
+        converted = plainEnglishText(plain);
+        plain = converted;
+    }
+    std::string piece; // Flite takes a C string
+    std::size_t at = 0;
+    for (std::string_view next = nextPiece(plain, at, true); !next.empty();
+         next = nextPiece(plain, at, false)) {
+        piece.assign(next);
         target.leading = true;
         target.leadingSilenceKept = 0;
         g_target = &target;

@@ -1,5 +1,6 @@
 #include "platform/speech_runs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -112,15 +113,22 @@ std::vector<SpeechRun> splitSpeechRuns(std::string_view gbk) {
         for (RunSpan& span : spans)
             if (span.latin && !span.hasLetter) span.latin = false;
 
+    // Each span ends where the next begins: spans of one kind side by side make one slice.
     std::vector<SpeechRun> runs;
-    for (const RunSpan& span : spans) {
-        const std::string_view text = gbk.substr(span.begin, span.end - span.begin);
-        if (!runs.empty() && runs.back().latin == span.latin)
-            runs.back().text += text;
-        else
-            runs.push_back({span.latin, Text(text)});
+    std::size_t runBegin = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i == 0 || spans[i].latin != spans[i - 1].latin) runBegin = spans[i].begin;
+        if (i + 1 == spans.size() || spans[i + 1].latin != spans[i].latin)
+            runs.push_back({spans[i].latin, gbk.substr(runBegin, spans[i].end - runBegin)});
     }
     return runs;
+}
+
+bool isPlainEnglish(std::string_view utf8) {
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 1 && byte < 0x80;
+    });
 }
 
 std::string plainEnglishText(std::string_view utf8) {

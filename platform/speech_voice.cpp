@@ -214,7 +214,7 @@ void EngineSpeechVoice::speakUtterance(const Utterance& utterance, const Setting
         SynthesisRequest request;
         request.voiceId = voice.id;
         request.utf8 = gbkToUtf8(runs[i].text);
-        if (runs[i].latin) request.utf8 = plainEnglishText(request.utf8);
+        if (runs[i].latin && !isPlainEnglish(request.utf8)) request.utf8 = plainEnglishText(request.utf8);
         request.rate = settings.rate;
         request.volume = settings.volume;
         request.lastRun = i + 1 == runs.size();

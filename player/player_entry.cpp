@@ -13,6 +13,7 @@
 #include "player/settings.h"
 #include "player/startup/background_unpack.h"
 #include "player/startup/splash_window.h"
+#include "player/window/page_pictures.h"
 #include "player/window/player_form.h"
 
 #include <memory>
@@ -33,6 +34,7 @@ std::vector<QString> playerWindowPictures() {
 } // namespace
 
 int playerEntry(int& argc, char** argv) {
+    shareOneAllocatorArena();
     return runProgram(argc, argv, [] {
         // The devices are opened once the splash's timer runs (below).
         PlayerGlobals globals;

@@ -7,7 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace zorvel {
+
+void shareOneAllocatorArena() {
+    ::mallopt(M_ARENA_MAX, 1);
+}
 
 PagePictures::PagePictures() : m_worker([this] { run(); }) {}
 

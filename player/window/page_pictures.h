@@ -28,6 +28,14 @@
 
 namespace zorvel {
 
+// Has the C library's allocator serve every thread of the process from one arena. A page's pictures are
+// made on the worker and the decoder's band threads and freed on the window thread; with an arena per
+// thread, each kept its own freed picture buffers aside (about 10 MB over a session with the product's
+// pages). From one arena the next picture reuses them, at no measurable cost to a turn. A fixed mmap
+// threshold would give back more, but every new picture then costs fresh, zeroed pages: a turn took a
+// millisecond or more longer. Called at the player's start, before any other thread exists.
+void shareOneAllocatorArena();
+
 class PagePictures {
   public:
     // How long the worker waits after the last request before it starts.

@@ -18,17 +18,23 @@ namespace {
 using zorvel::testing::RecordingSink;
 using zorvel::testing::waitFor;
 
-SpeechRun latin(const char* utf8) {
+// A run as expected: its text owned, where a SpeechRun points into the text it was split from.
+struct ExpectedRun {
+    bool latin = false;
+    Text text;
+};
+
+ExpectedRun latin(const char* utf8) {
     return {true, utf8ToGbk(utf8)};
 }
 
-SpeechRun chinese(const char* utf8) {
+ExpectedRun chinese(const char* utf8) {
     return {false, utf8ToGbk(utf8)};
 }
 
-std::string describe(const std::vector<SpeechRun>& runs) {
+template <class Run> std::string describe(const std::vector<Run>& runs) {
     std::string out;
-    for (const SpeechRun& run : runs)
+    for (const Run& run : runs)
         out += (run.latin ? "[L:" : "[C:") + gbkToUtf8(run.text) + "]";
     return out;
 }
@@ -38,7 +44,7 @@ std::string describe(const std::vector<SpeechRun>& runs) {
 TEST(SpeechRuns, split_latinAndChineseRuns) {
     struct Case {
         Text text;
-        std::vector<SpeechRun> runs;
+        std::vector<ExpectedRun> runs;
     };
     const std::vector<Case> cases = {
         {"Unit 1  Hello, friends!", {latin("Unit 1  Hello, friends!")}},
@@ -86,8 +92,16 @@ TEST(SpeechRuns, plainEnglish_typographicAndFullWidthFormsBecomeAscii) {
         {"A—B", "A - B"},
         {"Tom是", "Tom "},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(plainEnglishText(c.utf8), c.plain) << c.utf8;
+        // What comes out is known to be plain, so an English voice does not convert it a second time.
+        EXPECT_TRUE(isPlainEnglish(c.plain)) << c.plain;
+        EXPECT_FALSE(isPlainEnglish(c.utf8)) << c.utf8;
+    }
+    // A NUL byte is not plain: it becomes a blank.
+    const std::string_view withNul("a\0b", 3);
+    EXPECT_FALSE(isPlainEnglish(withNul));
+    EXPECT_EQ(plainEnglishText(withNul), "a b");
 }
 
 namespace {
