@@ -15,6 +15,7 @@
 
 #include "bench/bench_archive.h"
 #include "bench/bench_paint_counter.h"
+#include "bench/bench_player_window.h"
 #include "bench/bench_process.h"
 #include "bench/bench_run_directory.h"
 #include "bench/bench_stats.h"
@@ -94,28 +95,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot lay out the run directory from %s\n", ZORVEL_BENCH_RUN_DIR);
         return 1;
     }
-    const fs::path productFile = run.path() / "product-allpic.zip";
-    Bytes productArchive = bench::makeArchive(productFile) ? readWholeFile(productFile) : Bytes();
-    std::error_code ignored;
-    fs::remove(productFile, ignored);
+    Bytes productArchive = bench::productSizeArchive(run.path());
     if (productArchive.empty()) {
         std::fprintf(stderr, "no page archive to walk through\n");
         return 1;
     }
 
     QApplication app(argc, argv);
-    setRunDirectory(run.path());
-    fs::current_path(run.path(), ignored);
+    bench::enterRunDirectory(run.path());
     std::printf("platform: %s, audio driver: %s\n", qPrintable(QGuiApplication::platformName()),
                 std::getenv("SDL_AUDIODRIVER"));
 
     PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr; // the run directory goes with the benchmark; no clean-up process
     {
-        PlayerWindow* window = openPlayerWindow(globals);
         bench::PaintCounter counter;
-        window->control(player_controls::图片框_底图)->installEventFilter(&counter);
-        QCoreApplication::processEvents();
+        PlayerWindow* window = bench::openCountedPlayerWindow(globals, counter);
 
         const std::size_t archiveKb = productArchive.size() / 1024;
         unpackPageArchive(productArchive);
@@ -137,10 +132,7 @@ int main(int argc, char** argv) {
             lastRss <= kMemoryTarget ? "" : "  MISSED");
         bench::printSpread("后页 during the walks, click to painted:", turns);
 
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (!top->parentWidget()) delete top;
+        bench::closePlayerWindows(window);
     }
     setRunDirectory({});
     return 0;

@@ -10,6 +10,7 @@
 // Without a display it runs on Qt's offscreen platform; run it on Xvfb for the figures users see.
 
 #include "bench/bench_paint_counter.h"
+#include "bench/bench_player_window.h"
 #include "bench/bench_run_directory.h"
 #include "bench/bench_stats.h"
 #include "common/database.h"
@@ -145,27 +146,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    setRunDirectory(run.path());
-    std::error_code ignored;
-    fs::current_path(run.path(), ignored);
+    bench::enterRunDirectory(run.path());
     std::printf("platform: %s; medians of %d turns; every region with a Chinese text\n",
                 qPrintable(QGuiApplication::platformName()), runs);
 
     PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr;
     {
-        PlayerWindow* window = openPlayerWindow(globals);
         PaintCounter counter;
-        window->control(player_controls::图片框_底图)->installEventFilter(&counter);
-        QCoreApplication::processEvents();
+        PlayerWindow* window = bench::openCountedPlayerWindow(globals, counter);
         for (const int count : counts)
             measure(*window, counter, count, runs);
         std::printf("targets: 20 regions <= %.0f ms a turn; <= %.0f us a region\n", kTwentyRegionTarget,
                     kPerRegionTarget);
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (!top->parentWidget()) delete top;
+        bench::closePlayerWindows(window);
     }
     setRunDirectory({});
     return 0;

@@ -25,8 +25,10 @@ fi
 "$bench/bench_click"
 "$bench/bench_page_picture"
 "$bench/bench_page_turn"
+"$bench/bench_page_walk"
 "$bench/bench_region_turn"
-"$bench/bench_speech_memory"
+# Each length in a process of its own, so that each has a clean idle figure.
+for kilobytes in 1 100 1024; do "$bench/bench_speech_memory" --kilobytes "$kilobytes"; done
 "$bench/bench_speech_latency"
 "$bench/bench_speech_intelligibility" "$bench/intelligibility"
 /usr/bin/python3 bench/intelligibility.py "$bench/intelligibility"
