@@ -21,6 +21,7 @@
 #include "authoring/window/authoring_controls.h"
 #include "authoring/window/authoring_window.h"
 #include "bench/bench_page_floor.h"
+#include "bench/bench_paint_counter.h"
 #include "bench/bench_run_directory.h"
 #include "bench/bench_timing.h"
 #include "common/files.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +73,16 @@ bool fillRows(zorvel::Connection& database, int from, int count) {
     return true;
 }
 
+// On an X server a window paints only once the server has exposed it; until then every paint timed here
+// would cost nothing. False when it is not exposed within a few seconds.
+bool waitUntilExposed(QWidget& window) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto exposed = [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); };
+    while (!exposed() && std::chrono::steady_clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return exposed();
+}
+
 bool measure(const char* name, const Bytes& jpeg, int rows, int runs, zorvel::AuthoringWindow& window) {
     using namespace zorvel::authoring_controls;
     using zorvel::bench::timeWallAndCpu;
@@ -78,6 +90,10 @@ bool measure(const char* name, const Bytes& jpeg, int rows, int runs, zorvel::Au
     auto* box = window.get<zorvel::PictureBox>(图片框_底图);
     auto* list = window.get<QTreeWidget>(超级列表框1);
     const QSize client = box->clientSize();
+    zorvel::bench::PaintCounter boxPaints;
+    zorvel::bench::PaintCounter listPaints;
+    box->installEventFilter(&boxPaints);
+    list->viewport()->installEventFilter(&listPaints);
     std::vector<double> floor;
     std::vector<double> floorCpu;
     std::vector<double> refresh;
@@ -108,10 +124,18 @@ bool measure(const char* name, const Bytes& jpeg, int rows, int runs, zorvel::Au
         paint.push_back(timeMs([&] { box->repaint(); }));
         repaint.push_back(timeMs([&] { box->repaint(); }));
     }
+    box->removeEventFilter(&boxPaints);
+    list->viewport()->removeEventFilter(&listPaints);
     const int lines = list->topLevelItemCount();
     if (lines != rows || !box->hasPicture()) {
         std::fprintf(stderr, "%s: %d lines listed, picture %s\n", name, lines,
                      box->hasPicture() ? "shown" : "missing");
+        return false;
+    }
+    // Each run paints the list once and the box twice; figures without those paints would flatter.
+    if (listPaints.paints < runs || boxPaints.paints < 2 * runs) {
+        std::fprintf(stderr, "%s: painted the list %d and the page box %d times in %d runs\n", name,
+                     listPaints.paints, boxPaints.paints, runs);
         return false;
     }
     const double f = median(floor);
@@ -158,6 +182,7 @@ int main(int argc, char** argv) {
         // The window unpacks nothing; the page images are written by the measurement.
         zorvel::AuthoringWindow* window = zorvel::openAuthoringWindow(globals, {});
         QApplication::processEvents();
+        ok = ok && waitUntilExposed(*window);
         zorvel::Connection& database = window->databaseConnection();
         ok = ok && database.execute(zorvel::utf8ToGbk("delete from 点读_听英点英_表 where 课文页码=?"),
                                     {static_cast<long long>(kPage)});

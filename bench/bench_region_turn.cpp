@@ -22,6 +22,7 @@
 #include "player/navigation/page_display.h"
 #include "player/player_globals.h"
 #include "player/regions/page_regions.h"
+#include "player/window/page_pictures.h"
 #include "player/window/player_controls.h"
 #include "player/window/player_window.h"
 
@@ -125,6 +126,7 @@ void measure(PlayerWindow& window, PaintCounter& counter, int regions, int runs)
 } // namespace
 
 int main(int argc, char** argv) {
+    shareOneAllocatorArena(); // as the player starts
     int runs = 40;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
