@@ -3,8 +3,8 @@
 // each) of about 1, 4, 15 (the product's) and 60 MB.
 //
 // Rows, each from the archive's bytes in memory (as the program carries them) to the images in book_pic/:
-//   (a) the player's path: unpackPageArchive on one thread, which first writes the bytes to
-//       book_pic/allpic.zip and then unzips that file;
+//   (a) the player's path: unpackPageArchive with the player's inflating threads, which inflate the entries
+//       from the bytes in memory while another thread writes book_pic/allpic.zip;
 //   (b) the tool's path: the same with one worker per processor;
 //   (c) unzipArchive alone on the allpic.zip already written, one thread: the unzip without the write;
 //   (d) Info-ZIP's unzip of the same allpic.zip;
@@ -104,7 +104,7 @@ bool measure(const fs::path& temp, std::size_t targetBytes, int runs) {
     bool ok = !bytes.empty();
     for (int run = 0; run < runs && ok; ++run) {
         emptyFolder(bookPic);
-        player.push_back(timeMs([&] { zorvel::unpackPageArchive(bytes); }));
+        player.push_back(timeMs([&] { zorvel::unpackPageArchive(bytes, zorvel::kPlayerUnpackWorkers); }));
         ok = fs::exists(bookPic / "20.jpg");
         emptyFolder(bookPic);
         tool.push_back(timeMs([&] { zorvel::unpackPageArchive(bytes, processors); }));
@@ -124,8 +124,9 @@ bool measure(const fs::path& temp, std::size_t targetBytes, int runs) {
     const double f = median(floor);
     std::printf("archive of %.1f MB (%zu bytes), medians of %d runs:\n",
                 static_cast<double>(bytes.size()) / 1e6, bytes.size(), runs);
-    std::printf("  (a) player: unpackPageArchive, 1 thread     %8.2f ms  = %.2f x floor (target <= %.2f)%s\n",
-                a, a / f, kPathTarget, a <= kPathTarget * f ? "" : "  MISSED");
+    std::printf(
+        "  (a) player: unpackPageArchive, %u threads    %8.2f ms  = %.2f x floor (target <= %.2f)%s\n",
+        zorvel::kPlayerUnpackWorkers, a, a / f, kPathTarget, a <= kPathTarget * f ? "" : "  MISSED");
     std::printf("  (b) tool: unpackPageArchive, %u threads      %8.2f ms  = %.2f x floor\n", processors, b,
                 b / f);
     std::printf("  (c) unzipArchive of allpic.zip, 1 thread     %8.2f ms  = %.2f x floor\n", c, c / f);

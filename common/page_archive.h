@@ -30,6 +30,10 @@ UnzipResult unzipArchive(const std::filesystem::path& archive, const std::filesy
 
 inline constexpr unsigned kMaxUnpackWorkers = 8;
 
+// The player's inflating threads: two inflate while a third writes allpic.zip, which takes about the time of
+// writing the images alone, and the splash leaves the other cores to the start-up.
+inline constexpr unsigned kPlayerUnpackWorkers = 2;
+
 // Writes the archive bytes to run dir + "\book_pic\allpic.zip" and unzips them into "\book_pic\" as
 // unzipArchive would that file: the entries are inflated from the bytes in memory while another thread
 // writes the file; it returns once both are done. Reports nothing to the caller: a missing folder or a

@@ -50,9 +50,7 @@ int playerEntry(int& argc, char** argv) {
             const auto startUnpack = [&unpack, &databaseKey] {
                 auto lock = std::make_shared<PageFolderLock>(lockPageFolder());
                 unpack.start([lock] {
-                    // Two threads inflate while a third writes allpic.zip: about the time of writing the
-                    // images alone, and the splash leaves the other cores to the start-up.
-                    unpackPageArchive(embeddedPageArchive(), 2);
+                    unpackPageArchive(embeddedPageArchive(), kPlayerUnpackWorkers);
                     lock->release();
                     releaseEmbeddedPageArchive();
                 });
