@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <unistd.h>
@@ -98,15 +99,22 @@ DatabaseKeyPrefetch::DatabaseKeyPrefetch(std::filesystem::path file, Text passwo
         slot.file = std::move(file);
         slot.password = std::move(password);
     }
-    m_registered = true;
     // The file and password are not changed while the worker runs: only clear() changes them, after the join.
-    m_thread = std::thread([&slot] {
-        std::unique_ptr<DerivedDatabaseKey> key = deriveDatabaseKey(slot.file, slot.password);
+    try {
+        m_thread = std::thread([&slot] {
+            std::unique_ptr<DerivedDatabaseKey> key = deriveDatabaseKey(slot.file, slot.password);
+            const std::lock_guard lock(slot.mutex);
+            slot.key = std::move(key);
+            slot.working = false;
+            slot.derived.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: nothing is derived, and an open waiting for the key would wait for ever.
         const std::lock_guard lock(slot.mutex);
-        slot.key = std::move(key);
-        slot.working = false;
-        slot.derived.notify_all();
-    });
+        slot.clear();
+        return;
+    }
+    m_registered = true;
 }
 
 DatabaseKeyPrefetch::~DatabaseKeyPrefetch() {

@@ -42,7 +42,8 @@ std::unique_ptr<DerivedDatabaseKey> deriveDatabaseKey(const std::filesystem::pat
 // Derives the key for one file and password on a worker of its own. Connection::open of that file with
 // that password takes the key, waiting for the worker when it is still at work, and falls back to the
 // password when the key does not open the file. One prefetch at a time: a second one made while the first
-// lives derives nothing. Destroying it joins the worker and wipes a key that was not taken.
+// lives, or one that gets no thread, derives nothing. Destroying it joins the worker and wipes a key that was
+// not taken.
 class DatabaseKeyPrefetch {
   public:
     DatabaseKeyPrefetch(std::filesystem::path file, Text password);
