@@ -41,7 +41,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
 
 #include <chrono>
 #include <cstdio>
@@ -92,21 +91,13 @@ void timeTurn(PlayerWindow& window, int start, bool prepared, PaintCounter& coun
         window.pagePictures().prepare(start, {}, size);
     }
     QCoreApplication::processEvents();
-    auto* next = window.get<QPushButton>(player_controls::超级按钮_后页);
-    const int paintsBefore = counter.paints;
-
-    const Clock::time_point click = Clock::now();
-    next->click();
-    const Clock::time_point handled = Clock::now();
-    QCoreApplication::processEvents();
-    const Clock::time_point painted = Clock::now();
-
-    if (counter.paints == paintsBefore || g.currentPage != start + 2) {
+    const bench::TimedTurn turn = bench::clickNextPage(window, counter);
+    if (!turn.painted || g.currentPage != start + 2) {
         ++figures.unpainted;
         return;
     }
-    (prepared ? figures.prepared : figures.notPrepared).push_back(bench::ms(painted - click));
-    (prepared ? figures.preparedHandler : figures.notPreparedHandler).push_back(bench::ms(handled - click));
+    (prepared ? figures.prepared : figures.notPrepared).push_back(turn.paintedMs);
+    (prepared ? figures.preparedHandler : figures.notPreparedHandler).push_back(turn.handlerMs);
     if (!prepared) window.pagePictures().waitUntilIdle(); // the next turn starts from a quiet worker
 }
 
@@ -178,8 +169,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     bench::enterRunDirectory(run.path());
-    std::printf("platform: %s, audio driver: %s\n", qPrintable(QGuiApplication::platformName()),
-                std::getenv("SDL_AUDIODRIVER"));
 
     PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr; // the run directory goes with the benchmark; no clean-up process

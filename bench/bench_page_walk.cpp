@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
 
 #include <chrono>
 #include <cstdio>
@@ -48,7 +47,6 @@ namespace {
 
 using namespace zorvel;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kMemoryTarget = 90.0; // MB after the fifth walk
 constexpr int kWalks = 5;
@@ -70,13 +68,9 @@ void walk(PlayerWindow& window, bench::PaintCounter& counter, std::vector<double
     showPage(window, kCoverPage);
     QCoreApplication::processEvents();
     window.pagePictures().waitUntilIdle();
-    auto* next = window.get<QPushButton>(player_controls::超级按钮_后页);
     while (g.currentPage < kLastPage) {
-        const int paintsBefore = counter.paints;
-        const Clock::time_point click = Clock::now();
-        next->click();
-        QCoreApplication::processEvents();
-        if (counter.paints != paintsBefore) turns.push_back(bench::ms(Clock::now() - click));
+        const bench::TimedTurn turn = bench::clickNextPage(window, counter);
+        if (turn.painted) turns.push_back(turn.paintedMs);
         window.pagePictures().waitUntilIdle();
         QCoreApplication::processEvents();
     }
@@ -103,8 +97,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     bench::enterRunDirectory(run.path());
-    std::printf("platform: %s, audio driver: %s\n", qPrintable(QGuiApplication::platformName()),
-                std::getenv("SDL_AUDIODRIVER"));
 
     PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr; // the run directory goes with the benchmark; no clean-up process

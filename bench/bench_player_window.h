@@ -15,8 +15,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -32,11 +36,14 @@ inline Bytes productSizeArchive(const std::filesystem::path& folder) {
     return archive;
 }
 
-// Makes folder the programs' run directory and the current folder, as a started player finds them.
+// Makes folder the programs' run directory and the current folder, as a started player finds them, and
+// prints the platform and the audio driver the benchmark runs on.
 inline void enterRunDirectory(const std::filesystem::path& folder) {
     setRunDirectory(folder);
     std::error_code ignored;
     std::filesystem::current_path(folder, ignored);
+    std::printf("platform: %s, audio driver: %s\n", qPrintable(QGuiApplication::platformName()),
+                std::getenv("SDL_AUDIODRIVER"));
 }
 
 // Opens the player's main window on globals, with the paints of its page box counted by counter, and lets
@@ -46,6 +53,28 @@ inline PlayerWindow* openCountedPlayerWindow(PlayerGlobals& globals, PaintCounte
     window->control(player_controls::图片框_底图)->installEventFilter(&counter);
     QCoreApplication::processEvents();
     return window;
+}
+
+// One 后页 timed from the click: to the handler's return, and to the paints it caused done.
+struct TimedTurn {
+    double handlerMs = 0;
+    double paintedMs = 0;
+    bool painted = false; // the page box was painted
+};
+
+inline TimedTurn clickNextPage(PlayerWindow& window, const PaintCounter& counter) {
+    using Clock = std::chrono::steady_clock;
+    auto* next = window.get<QPushButton>(player_controls::超级按钮_后页);
+    const int paintsBefore = counter.paints;
+    const Clock::time_point click = Clock::now();
+    next->click();
+    const Clock::time_point handled = Clock::now();
+    QCoreApplication::processEvents();
+    const Clock::time_point painted = Clock::now();
+    const auto ms = [](Clock::duration span) {
+        return std::chrono::duration<double, std::milli>(span).count();
+    };
+    return {ms(handled - click), ms(painted - click), counter.paints != paintsBefore};
 }
 
 // Closes window and deletes every top-level window left, before the globals they use go.

@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
 
 #include <chrono>
 #include <cstdio>
@@ -83,7 +82,6 @@ void measure(PlayerWindow& window, PaintCounter& counter, int regions, int runs)
         return;
     }
     PlayerGlobals& g = window.globals();
-    auto* next = window.get<QPushButton>(player_controls::超级按钮_后页);
     std::vector<double> turns, handlers, loads;
     int start = kFirstPage;
     for (int run = -3; run < runs; ++run) {
@@ -103,17 +101,12 @@ void measure(PlayerWindow& window, PaintCounter& counter, int regions, int runs)
         loadPageRegions(window);
         QCoreApplication::processEvents();
 
-        const int paintsBefore = counter.paints;
-        const Clock::time_point click = Clock::now();
-        next->click();
-        const Clock::time_point handled = Clock::now();
-        QCoreApplication::processEvents();
-        const Clock::time_point painted = Clock::now();
-        const bool ok = counter.paints != paintsBefore && g.currentPage == start + 2 &&
+        const bench::TimedTurn turn = bench::clickNextPage(window, counter);
+        const bool ok = turn.painted && g.currentPage == start + 2 &&
                         g.pageRegions.size() == static_cast<std::size_t>(regions);
         if (run >= 0 && ok) {
-            turns.push_back(bench::ms(painted - click));
-            handlers.push_back(bench::ms(handled - click));
+            turns.push_back(turn.paintedMs);
+            handlers.push_back(turn.handlerMs);
             loads.push_back(loadMs);
         }
         start = start == kLastStart ? kFirstPage : start + 2;
@@ -149,8 +142,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     bench::enterRunDirectory(run.path());
-    std::printf("platform: %s; medians of %d turns; every region with a Chinese text\n",
-                qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("medians of %d turns; every region with a Chinese text\n", runs);
 
     PlayerGlobals globals{RealDevices{}};
     globals.devices.programs = nullptr;
